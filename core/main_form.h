@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/working_state.h"
+#include "platform/platform.h"
+#include "playlist/scanner.h"
+
+namespace velquist {
+
+// The program's logic behind its one window: the working state and the handlers of the
+// window's events, under their names. The Qt window forwards its events here and shows the
+// state; the handlers reach the outside world only through the platform.
+class MainForm {
+public:
+    explicit MainForm(Platform& platform) : platform_(platform) {}
+
+    void Form_Load();      // the window loads
+    void cmdOpen_Click();  // "Open Spc List"
+    void cmdPlay_Click();  // "Play"
+    void Timer1_Timer();   // a tick of the play clock
+    ScanResult Command1_Click(); // the scanner, as a plain routine
+
+    WorkingState& state() { return state_; }
+    const WorkingState& state() const { return state_; }
+
+private:
+    Platform& platform_;
+    WorkingState state_;
+};
+
+} // namespace velquist

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/entry_list.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace velquist {
+
+// Everything the program remembers between two events.
+//
+// The number fields are held as integers; their text is always the plain decimal form
+// (see number_text.h), which is what any comparison with a text sees. `txtLoad`, the prefix
+// of the list text that the scanner has taken, is held as its length only, so that the
+// scanner never copies the text it walks.
+struct WorkingState {
+    // The list text to be scanned, as code points: "xxxxx" and the list file's text.
+    std::u32string txtSpc;
+    // Length of txtLoad, the prefix of txtSpc taken so far.
+    std::size_t loadLength = 0;
+
+    std::int64_t txtTotal = 1;     // characters the next pass takes (1-based position)
+    std::int64_t txtCount = 1;     // characters taken since the last comma
+    std::int64_t txtTimeCount = 5; // time-capture countdown: 5 at rest
+    std::int64_t txtSpcCount = 0;  // 0-based index of the current entry
+    std::int64_t txtSpcTimer = 0;  // seconds counted for the current entry
+
+    EntryList cmbTime; // the play time of each entry
+    EntryList cmbSpc;  // the file name of each entry
+
+    bool clockOn = false; // the play clock Timer1
+
+    // The text of txtLoad.
+    std::u32string txtLoad() const { return txtSpc.substr(0, loadLength); }
+};
+
+// The window's load handler: sets the number fields to their initial values, in order.
+void Form_Load(WorkingState& state);
+
+} // namespace velquist

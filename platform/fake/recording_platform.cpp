@@ -1,0 +1,102 @@
+#include "platform/fake/recording_platform.h"
+
+#include <cctype>
+
+namespace velquist {
+namespace {
+
+bool equalIgnoringAsciiCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+LaunchResult RecordingPlatform::openWithSpcPlayer(const std::string& path,
+                                                  const std::string& workingDirectory) {
+    log.push_back("open " + path + " in " + workingDirectory);
+    launches.push_back({path, workingDirectory});
+    if (onLaunch) {
+        onLaunch(launches.back());
+    }
+    return launchResult;
+}
+
+WindowId RecordingPlatform::findWindow(const std::string& title) {
+    log.push_back("find " + title);
+    lookups.push_back(title);
+    for (const auto& [windowTitle, id] : windowsByTitle) {
+        if (equalIgnoringAsciiCase(windowTitle, title)) {
+            return id;
+        }
+    }
+    return 0;
+}
+
+bool RecordingPlatform::postCloseRequest(WindowId window) {
+    log.push_back("close " + std::to_string(window));
+    closeRequests.push_back(window);
+    return closeRequestsSucceed;
+}
+
+std::string RecordingPlatform::currentDirectory() { return cwd; }
+
+bool RecordingPlatform::setCurrentDirectory(const std::string& folder) {
+    log.push_back("cd " + folder);
+    if (setCurrentDirectorySucceeds) {
+        cwd = folder;
+    }
+    return setCurrentDirectorySucceeds;
+}
+
+std::string RecordingPlatform::programFolder() { return folderOfProgram; }
+
+bool RecordingPlatform::isOrdinaryFile(const std::string& path) {
+    log.push_back("lookup " + path);
+    return ordinaryFiles.count(path) != 0;
+}
+
+FileContents RecordingPlatform::readFile(const std::string& path) {
+    log.push_back("read " + path);
+    const auto found = fileContents.find(path);
+    if (found == fileContents.end()) {
+        return {false, {}, "No such file or directory"};
+    }
+    return found->second;
+}
+
+void RecordingPlatform::showMessage(const std::string& text, MessageStyle messageStyle) {
+    log.push_back("message " + text);
+    messages.push_back({text, messageStyle});
+    if (whileMessageShown) {
+        whileMessageShown(messages.back());
+    }
+}
+
+std::optional<std::string> RecordingPlatform::chooseFileToOpen(const std::string& title,
+                                                               const std::string& filterName,
+                                                               const std::string& pattern) {
+    log.push_back("dialog " + title + " | " + filterName + " | " + pattern);
+    if (dialogAnswers.empty()) {
+        return std::nullopt;
+    }
+    auto answer = dialogAnswers.front();
+    dialogAnswers.pop_front();
+    return answer;
+}
+
+void RecordingPlatform::setClockRunning(bool on) {
+    log.push_back(on ? "clock on" : "clock off");
+    clockSwitches.push_back(on);
+    clockRunning = on;
+}
+
+} // namespace velquist

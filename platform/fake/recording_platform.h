@@ -1,0 +1,72 @@
+#pragma once
+
+// A platform for the logic's tests: it answers from what the test set up and records every
+// call it gets, in order, so a test can check what the logic asked of the outside world.
+
+#include "platform/platform.h"
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace velquist {
+
+class RecordingPlatform : public Platform {
+public:
+    struct Launch {
+        std::string path;
+        std::string workingDirectory;
+    };
+    struct Message {
+        std::string text;
+        MessageStyle style;
+    };
+
+    // --- What the fake answers (set up by the test) -------------------------------------
+    std::string cwd = "/lists";
+    std::string folderOfProgram = "/opt/velquist";
+    PathStyle style = PathStyle::Posix;
+    std::set<std::string> ordinaryFiles;               // paths the file lookup finds
+    std::map<std::string, FileContents> fileContents;   // what readFile returns, by path
+    std::map<std::string, WindowId> windowsByTitle;     // exact titles of open windows
+    bool closeRequestsSucceed = true;
+    LaunchResult launchResult{true, {}};
+    std::deque<std::optional<std::string>> dialogAnswers; // nothing = Cancel
+    bool setCurrentDirectorySucceeds = true;
+    // Runs while a message box is "open", before showMessage returns.
+    std::function<void(const Message&)> whileMessageShown;
+    // Opening a file makes a window with this title appear (name + suffix), when set.
+    std::function<void(const Launch&)> onLaunch;
+
+    // --- What the logic did (recorded) --------------------------------------------------
+    std::vector<std::string> log; // every call, in order, as one readable line each
+    std::vector<Launch> launches;
+    std::vector<std::string> lookups;
+    std::vector<WindowId> closeRequests;
+    std::vector<Message> messages;
+    std::vector<bool> clockSwitches;
+    bool clockRunning = false;
+
+    // --- Platform -----------------------------------------------------------------------
+    LaunchResult openWithSpcPlayer(const std::string& path,
+                                   const std::string& workingDirectory) override;
+    WindowId findWindow(const std::string& title) override;
+    bool postCloseRequest(WindowId window) override;
+    std::string currentDirectory() override;
+    bool setCurrentDirectory(const std::string& folder) override;
+    std::string programFolder() override;
+    bool isOrdinaryFile(const std::string& path) override;
+    FileContents readFile(const std::string& path) override;
+    PathStyle pathStyle() const override { return style; }
+    void showMessage(const std::string& text, MessageStyle style) override;
+    std::optional<std::string> chooseFileToOpen(const std::string& title,
+                                                const std::string& filterName,
+                                                const std::string& pattern) override;
+    void setClockRunning(bool on) override;
+};
+
+} // namespace velquist

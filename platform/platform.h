@@ -1,0 +1,109 @@
+#pragma once
+
+// The one way out of Velquist's logic: every service of the operating system and of the
+// window that the handlers call. The logic is written against these interfaces only; the
+// Linux and Windows backends, the Qt window and the tests' recording fake implement them.
+//
+// All texts are UTF-8. No type of Qt, X11 or Windows appears here.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace velquist {
+
+// A top-level window of another program, as found by its title. 0 means "no window".
+using WindowId = std::uint64_t;
+
+// How an entry's name is joined to the current directory (see joinEntryPath in playback/).
+enum class PathStyle {
+    Windows, // directory + "\" + name, used as it stands
+    Posix,   // directory + "/" + name, with every "\" in the name read as "/"
+};
+
+// The two kinds of message box the program shows.
+enum class MessageStyle {
+    Plain = 0,    // OK alone, no icon
+    Warning = 48, // exclamation icon and OK
+};
+
+// The result of asking the desktop to open a file with the SPC player.
+struct LaunchResult {
+    bool started = false;
+    std::string reason; // why nothing could be started; empty when started
+};
+
+// The bytes of a file, or why they could not be read.
+struct FileContents {
+    bool ok = false;
+    std::string bytes;
+    std::string reason; // empty when ok
+};
+
+// Services of the operating system.
+class SystemServices {
+public:
+    virtual ~SystemServices() = default;
+
+    // Has the desktop open `path` with the program registered for SPC files, with
+    // `workingDirectory` as that program's working directory.
+    virtual LaunchResult openWithSpcPlayer(const std::string& path,
+                                           const std::string& workingDirectory) = 0;
+
+    // The top-level window whose title equals `title` (ASCII letter case ignored), or 0.
+    virtual WindowId findWindow(const std::string& title) = 0;
+
+    // Asks the window to close, politely: it may refuse. False when no request could be made.
+    virtual bool postCloseRequest(WindowId window) = 0;
+
+    // The process's current directory, without a final separator except at a root.
+    virtual std::string currentDirectory() = 0;
+    virtual bool setCurrentDirectory(const std::string& folder) = 0;
+
+    // The folder that holds the program's executable.
+    virtual std::string programFolder() = 0;
+
+    // The file lookup: true when an ordinary file (not a folder) is at `path`. A path that
+    // cannot be formed on this system (a NUL, too long) is simply not a file.
+    virtual bool isOrdinaryFile(const std::string& path) = 0;
+
+    // The whole content of a file.
+    virtual FileContents readFile(const std::string& path) = 0;
+
+    virtual PathStyle pathStyle() const = 0;
+};
+
+// Services of the program's window and its toolkit.
+class WindowServices {
+public:
+    virtual ~WindowServices() = default;
+
+    // A modal message box titled with the program's name; returns when the user closes it.
+    virtual void showMessage(const std::string& text, MessageStyle style) = 0;
+
+    // The modal Open dialog: `title` in its caption, one file type `filterName` matching
+    // `pattern`, no check that a typed name exists, first showing the current directory.
+    // Returns the chosen file's full path, or nothing on Cancel.
+    virtual std::optional<std::string> chooseFileToOpen(const std::string& title,
+                                                        const std::string& filterName,
+                                                        const std::string& pattern) = 0;
+
+    // Switches the one-second play clock. Switching it on (also when it runs) starts a
+    // fresh one-second period.
+    virtual void setClockRunning(bool on) = 0;
+};
+
+// Everything the logic calls.
+class Platform : public SystemServices, public WindowServices {};
+
+} // namespace velquist
+
+#include <memory>
+
+namespace velquist {
+
+// The operating system's services on the system the program is built for (the backend in
+// platform/linux or platform/win32).
+std::unique_ptr<SystemServices> makeNativeSystem();
+
+} // namespace velquist

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, running and testing Velquist need.
+# Does nothing when they are all there already. Run as root or as a user with sudo.
+set -euo pipefail
+
+packages=(
+  # build
+  build-essential cmake pkg-config clang libclang-rt-14-dev clang-format clang-tidy
+  qt6-base-dev qt6-base-dev-tools libqt6svg6 libgl-dev
+  libglib2.0-dev libxcb1-dev libx11-dev libx11-xcb-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # running the tests: a virtual X server, a window manager, input and window tools
+  xvfb xauth openbox xdotool x11-utils xfonts-base
+  # the desktop's file-type database and default-application tools
+  shared-mime-info desktop-file-utils xdg-utils
+  # the Windows backend, cross-compiled and run under Wine
+  g++-mingw-w64-x86-64 wine64
+  # packaging
+  dpkg-dev file
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+echo "Installing: ${missing[*]}"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

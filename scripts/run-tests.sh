@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Builds Velquist three ways and runs every test: the normal build, a build with
+# AddressSanitizer and UndefinedBehaviorSanitizer, and the libFuzzer targets for a short,
+# fixed number of runs.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+
+jobs=$(nproc)
+export CTEST_OUTPUT_ON_FAILURE=1
+# Qt's and fontconfig's caches that live for the whole process are not leaks of ours.
+export LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0"
+export ASAN_OPTIONS="detect_odr_violation=0:strict_string_checks=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+
+echo "== fuzz build (clang, libFuzzer) =="
+cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+      -DVELQUIST_FUZZ_ONLY=ON >/dev/null
+cmake --build build-fuzz -j"$jobs"
+ctest --test-dir build-fuzz -j1
+
+echo "== normal build =="
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$jobs"
+
+echo "== sanitizer build =="
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVELQUIST_SANITIZE=ON >/dev/null
+cmake --build build-asan -j"$jobs"
+
+echo "== tests: normal build =="
+ctest --test-dir build -j"$jobs"
+
+echo "== tests: sanitizer build =="
+ctest --test-dir build-asan -j"$jobs"
