@@ -6,14 +6,24 @@
 
 namespace velquist {
 
-void MainForm::Form_Load() { velquist::Form_Load(state_); }
+void MainForm::Form_Load() {
+    velquist::Form_Load(state_);
+}
 
-void MainForm::cmdOpen_Click() { velquist::cmdOpen_Click(state_, platform_); }
+void MainForm::cmdOpen_Click() {
+    velquist::cmdOpen_Click(state_, platform_);
+}
 
-void MainForm::cmdPlay_Click() { velquist::cmdPlay_Click(state_, platform_); }
+void MainForm::cmdPlay_Click() {
+    velquist::cmdPlay_Click(state_, platform_);
+}
 
-void MainForm::Timer1_Timer() { velquist::Timer1_Timer(state_, platform_); }
+void MainForm::Timer1_Timer() {
+    velquist::Timer1_Timer(state_, platform_);
+}
 
-ScanResult MainForm::Command1_Click() { return velquist::Command1_Click(state_); }
+ScanResult MainForm::Command1_Click() {
+    return velquist::Command1_Click(state_);
+}
 
 } // namespace velquist

@@ -13,10 +13,10 @@ class MainForm {
 public:
     explicit MainForm(Platform& platform) : platform_(platform) {}
 
-    void Form_Load();      // the window loads
-    void cmdOpen_Click();  // "Open Spc List"
-    void cmdPlay_Click();  // "Play"
-    void Timer1_Timer();   // a tick of the play clock
+    void Form_Load();            // the window loads
+    void cmdOpen_Click();        // "Open Spc List"
+    void cmdPlay_Click();        // "Play"
+    void Timer1_Timer();         // a tick of the play clock
     ScanResult Command1_Click(); // the scanner, as a plain routine
 
     WorkingState& state() { return state_; }

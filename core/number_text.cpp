@@ -2,6 +2,8 @@
 
 namespace velquist {
 
-std::string numberText(std::int64_t value) { return std::to_string(value); }
+std::string numberText(std::int64_t value) {
+    return std::to_string(value);
+}
 
 } // namespace velquist

@@ -1,7 +1,71 @@
 #include "playback/play_command.h"
 
-namespace velquist {
+#include "core/paths.h"
 
-void cmdPlay_Click(WorkingState&, Platform&) {}
+#include <string>
+
+namespace velquist {
+namespace {
+
+// Only SPC files are opened: a list must never be able to start a program or open another
+// kind of file through the desktop.
+bool namesSpcFile(const std::string& name) {
+    constexpr std::string_view kExtension = ".spc";
+    if (name.size() < kExtension.size()) {
+        return false;
+    }
+    const std::string_view tail = std::string_view(name).substr(name.size() - kExtension.size());
+    for (std::size_t i = 0; i < kExtension.size(); ++i) {
+        const char c = tail[i];
+        const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        if (lower != kExtension[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string withoutFinalPeriod(std::string text) {
+    while (!text.empty() && text.back() == '.') {
+        text.pop_back();
+    }
+    return text;
+}
+
+// The entry index is a 16-bit signed number.
+long long entryIndex(const WorkingState& state) {
+    return static_cast<std::int16_t>(state.txtSpcCount);
+}
+
+} // namespace
+
+void cmdPlay_Click(WorkingState& state, Platform& platform) {
+    state.cmbTime.currentText = state.cmbTime.item(entryIndex(state));
+    state.cmbSpc.currentText = state.cmbSpc.item(entryIndex(state));
+    // The list item, not what the user may type into the box, names the file.
+    const std::string name = state.cmbSpc.item(entryIndex(state));
+
+    const PathStyle style = platform.pathStyle();
+    if (!platform.isOrdinaryFile(joinEntryPath(style, platform.currentDirectory(), name))) {
+        platform.showMessage("The file in the text box does not exist.", MessageStyle::Warning);
+        return;
+    }
+    if (!namesSpcFile(name)) {
+        platform.showMessage(name + " is not an SPC file.", MessageStyle::Warning);
+        return;
+    }
+
+    const LaunchResult launch = platform.openWithSpcPlayer(
+        joinEntryPath(style, platform.currentDirectory(), name), platform.programFolder());
+    if (!launch.started) {
+        platform.showMessage("No program could be started to play " + name + ": " +
+                                 withoutFinalPeriod(launch.reason) + ".",
+                             MessageStyle::Warning);
+        return;
+    }
+    state.clockOn = true;
+    platform.setClockRunning(true);
+    state.txtSpcTimer = 0;
+}
 
 } // namespace velquist

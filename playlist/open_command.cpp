@@ -1,7 +1,75 @@
 #include "playlist/open_command.h"
 
-namespace velquist {
+#include "core/paths.h"
+#include "core/utf8.h"
+#include "playlist/list_file_text.h"
+#include "playlist/scanner.h"
 
-void cmdOpen_Click(WorkingState&, Platform&) {}
+#include <algorithm>
+#include <string>
+
+namespace velquist {
+namespace {
+
+constexpr std::u32string_view kNamePrefix = U"xxxxx";
+
+// Every list is scanned from its own start; only the lists themselves keep growing.
+void resetScanPosition(WorkingState& state) {
+    state.loadLength = 0;
+    state.txtTotal = 1;
+    state.txtCount = 1;
+    state.txtTimeCount = 5;
+}
+
+// The file's line number (from 1) of the character at `position` (1-based) in txtSpc.
+std::size_t lineOfPosition(const std::u32string& listText, std::size_t position) {
+    const std::size_t index = position - 1 - kNamePrefix.size();
+    const auto end = listText.begin() + static_cast<std::ptrdiff_t>(index);
+    return 1 + static_cast<std::size_t>(std::count(listText.begin(), end, U'\n'));
+}
+
+} // namespace
+
+void cmdOpen_Click(WorkingState& state, Platform& platform) {
+    const std::optional<std::string> chosen =
+        platform.chooseFileToOpen("Open Spc List", "Spc List (*.spl)", "*.spl");
+    if (!chosen || chosen->empty()) {
+        return;
+    }
+    const PathStyle style = platform.pathStyle();
+    const std::string name = fileNameOf(style, *chosen);
+
+    // Entry names are relative to the list's folder, which becomes the current directory.
+    const std::string previousDirectory = platform.currentDirectory();
+    platform.setCurrentDirectory(folderOf(style, *chosen));
+
+    const FileContents contents = platform.readFile(*chosen);
+    ListFileText list =
+        contents.ok ? listFileText(contents.bytes) : ListFileText{false, {}, contents.reason};
+    if (!list.ok) {
+        platform.setCurrentDirectory(previousDirectory);
+        platform.showMessage("Cannot read the list file " + name + ": " + list.reason + ".",
+                             MessageStyle::Warning);
+        return;
+    }
+
+    state.txtSpc.clear();
+    state.txtSpc.reserve(kNamePrefix.size() + list.text.size());
+    state.txtSpc += kNamePrefix;
+    state.txtSpc += list.text;
+    resetScanPosition(state);
+    const ScanResult scan = Command1_Click(state);
+
+    if (scan.failed) {
+        platform.showMessage("The list file " + name + " has a malformed line " +
+                                 std::to_string(lineOfPosition(list.text, scan.failingComma)) +
+                                 "; the entries before it were added.",
+                             MessageStyle::Warning);
+    }
+    if (scan.listFull) {
+        platform.showMessage("The list is full: entries after the first 32,767 were not added.",
+                             MessageStyle::Warning);
+    }
+}
 
 } // namespace velquist

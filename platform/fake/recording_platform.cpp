@@ -47,7 +47,9 @@ bool RecordingPlatform::postCloseRequest(WindowId window) {
     return closeRequestsSucceed;
 }
 
-std::string RecordingPlatform::currentDirectory() { return cwd; }
+std::string RecordingPlatform::currentDirectory() {
+    return cwd;
+}
 
 bool RecordingPlatform::setCurrentDirectory(const std::string& folder) {
     log.push_back("cd " + folder);
@@ -57,7 +59,9 @@ bool RecordingPlatform::setCurrentDirectory(const std::string& folder) {
     return setCurrentDirectorySucceeds;
 }
 
-std::string RecordingPlatform::programFolder() { return folderOfProgram; }
+std::string RecordingPlatform::programFolder() {
+    return folderOfProgram;
+}
 
 bool RecordingPlatform::isOrdinaryFile(const std::string& path) {
     log.push_back("lookup " + path);

@@ -30,9 +30,9 @@ public:
     std::string cwd = "/lists";
     std::string folderOfProgram = "/opt/velquist";
     PathStyle style = PathStyle::Posix;
-    std::set<std::string> ordinaryFiles;               // paths the file lookup finds
-    std::map<std::string, FileContents> fileContents;   // what readFile returns, by path
-    std::map<std::string, WindowId> windowsByTitle;     // exact titles of open windows
+    std::set<std::string> ordinaryFiles;              // paths the file lookup finds
+    std::map<std::string, FileContents> fileContents; // what readFile returns, by path
+    std::map<std::string, WindowId> windowsByTitle;   // exact titles of open windows
     bool closeRequestsSucceed = true;
     LaunchResult launchResult{true, {}};
     std::deque<std::optional<std::string>> dialogAnswers; // nothing = Cancel

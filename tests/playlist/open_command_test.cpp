@@ -1,0 +1,239 @@
+// The Open command against the recording platform: which lists and messages each list file
+// gives, and that opening further lists, failing lists and Cancel leave everything else alone.
+
+#include "core/main_form.h"
+#include "platform/fake/recording_platform.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace velquist {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+struct OpenCase {
+    const char* name;
+    std::string bytes;
+    Strings names;
+    Strings times;
+    Strings messages;
+};
+
+class OpenCommand : public ::testing::Test {
+protected:
+    RecordingPlatform platform;
+    MainForm form{platform};
+
+    void SetUp() override { form.Form_Load(); }
+
+    // Chooses `path` in the dialog, with `bytes` as its content, and runs the command.
+    void open(const std::string& path, const std::string& bytes) {
+        platform.fileContents[path] = {true, bytes, {}};
+        platform.dialogAnswers.push_back(path);
+        form.cmdOpen_Click();
+    }
+
+    Strings messageTexts() const {
+        Strings texts;
+        for (const auto& message : platform.messages) {
+            texts.push_back(message.text);
+        }
+        return texts;
+    }
+};
+
+class OpenListFile : public OpenCommand, public ::testing::WithParamInterface<OpenCase> {};
+
+TEST_P(OpenListFile, GivesTheEntriesAndMessages) {
+    const OpenCase& c = GetParam();
+    open("/music/games/list.spl", c.bytes);
+    EXPECT_EQ(form.state().cmbSpc.items(), c.names);
+    EXPECT_EQ(form.state().cmbTime.items(), c.times);
+    EXPECT_EQ(messageTexts(), c.messages);
+    for (const auto& message : platform.messages) {
+        EXPECT_EQ(message.style, MessageStyle::Warning);
+    }
+}
+
+const std::string kNulReason =
+    "Cannot read the list file list.spl: it holds a NUL byte, so it is not a text file.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, OpenListFile,
+    ::testing::Values(
+        OpenCase{"CrLf",
+                 "song1.spc,120\r\nsong2.spc,245\r\n",
+                 {"song1.spc", "song2.spc"},
+                 {"120", "245"},
+                 {}},
+        OpenCase{"LfAlone",
+                 "song1.spc,120\nsong2.spc,245\n",
+                 {"song1.spc", "song2.spc"},
+                 {"120", "245"},
+                 {}},
+        OpenCase{"CrAlone",
+                 "song1.spc,120\rsong2.spc,245\r",
+                 {"song1.spc", "song2.spc"},
+                 {"120", "245"},
+                 {}},
+        OpenCase{"MixedLineEnds",
+                 "a.spc,120\r\nb.spc,130\nc.spc,140\r",
+                 {"a.spc", "b.spc", "c.spc"},
+                 {"120", "130", "140"},
+                 {}},
+        OpenCase{"LastLineWithoutLineEnd",
+                 "song1.spc,120\r\nsong2.spc,245",
+                 {"song1.spc", "song2.spc"},
+                 {"120", "245"},
+                 {}},
+        OpenCase{"EmptyFile", "", {}, {}, {}},
+        OpenCase{"NoComma", "just some words\r\n", {}, {}, {}},
+        OpenCase{"EmptyName", ",120\r\n", {""}, {"120"}, {}},
+        OpenCase{"FolderName", "sub\\a.spc,300\r\n", {"sub\\a.spc"}, {"300"}, {}},
+        OpenCase{"TwoDigitTimeStillShiftsTheNextName",
+                 "a.spc,90\r\nb.spc,120\r\n",
+                 {"a.spc", ".spc"},
+                 {"90\r", "120"},
+                 {}},
+        OpenCase{"Utf8WithByteOrderMark",
+                 "\xEF\xBB\xBF"
+                 "Caf\xC3\xA9 \xE2\x99\xAA.spc,120\r\n",
+                 {"Caf\xC3\xA9 \xE2\x99\xAA.spc"},
+                 {"120"},
+                 {}},
+        OpenCase{"Windows1252",
+                 "Caf\xE9 \x80 \x93x\x94.spc,120\r\n",
+                 {"Caf\xC3\xA9 \xE2\x82\xAC \xE2\x80\x9Cx\xE2\x80\x9D.spc"},
+                 {"120"},
+                 {}},
+        OpenCase{"MalformedLineTwo",
+                 "a.spc,120\r\nb.spc,1,0\r\nc.spc,130\r\n",
+                 {"a.spc", "b.spc"},
+                 {"120"},
+                 {"The list file list.spl has a malformed line 2; the entries before it were "
+                  "added."}},
+        OpenCase{"MalformedFirstLine",
+                 "a.spc,1,0\r\nb.spc,120\r\n",
+                 {"a.spc"},
+                 {},
+                 {"The list file list.spl has a malformed line 1; the entries before it were "
+                  "added."}},
+        OpenCase{"MalformedLineCountsLfLineEnds",
+                 "a.spc,120\nb.spc,130\nc.spc,14,\n",
+                 {"a.spc", "b.spc", "c.spc"},
+                 {"120", "130"},
+                 {"The list file list.spl has a malformed line 3; the entries before it were "
+                  "added."}},
+        OpenCase{"NulByte", std::string("a.spc,120\r\n\0b.spc,130\r\n", 23), {}, {}, {kNulReason}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OpenCommand, AsksForAListFileAndMovesToItsFolder) {
+    open("/music/games/list.spl", "a.spc,120\r\n");
+    ASSERT_FALSE(platform.log.empty());
+    EXPECT_EQ(platform.log[0], "dialog Open Spc List | Spc List (*.spl) | *.spl");
+    EXPECT_EQ(platform.cwd, "/music/games");
+    // The folder is the current directory before the file is read.
+    EXPECT_EQ(platform.log[1], "cd /music/games");
+    EXPECT_EQ(platform.log[2], "read /music/games/list.spl");
+    EXPECT_EQ(form.state().txtSpc, U"xxxxxa.spc,120\r\n");
+}
+
+TEST_F(OpenCommand, EveryListIsScannedFromItsOwnStart) {
+    open("/a/first.spl", "song1.spc,120\r\nsong2.spc,245\r\n");
+    open("/b/second.spl", "alpha.spc,111\r\nbeta.spc,222\r\ngamma.spc,333\r\ndelta.spc,444\r\n");
+    open("/c/third.spl", "x.spc,500\n");
+    EXPECT_EQ(form.state().cmbSpc.items(),
+              (Strings{"song1.spc", "song2.spc", "alpha.spc", "beta.spc", "gamma.spc", "delta.spc",
+                       "x.spc"}));
+    EXPECT_EQ(form.state().cmbTime.items(),
+              (Strings{"120", "245", "111", "222", "333", "444", "500"}));
+    EXPECT_EQ(platform.cwd, "/c");
+    EXPECT_TRUE(platform.messages.empty());
+}
+
+TEST_F(OpenCommand, AMalformedListDoesNotSpoilTheNextOne) {
+    open("/a/bad.spl", "a.spc,1,0\r\n");
+    open("/a/good.spl", "b.spc,120\r\nc.spc,130\r\n");
+    EXPECT_EQ(form.state().cmbSpc.items(), (Strings{"a.spc", "b.spc", "c.spc"}));
+    EXPECT_EQ(form.state().cmbTime.items(), (Strings{"120", "130"}));
+    EXPECT_EQ(platform.messages.size(), 1U);
+}
+
+TEST_F(OpenCommand, ALastLineWithoutItsEndDoesNotLeakIntoTheNextList) {
+    open("/a/first.spl", "a.spc,120");
+    open("/a/second.spl", "b.spc,130\r\n");
+    EXPECT_EQ(form.state().cmbTime.items(), (Strings{"120", "130"}));
+    EXPECT_EQ(form.state().cmbSpc.items(), (Strings{"a.spc", "b.spc"}));
+}
+
+TEST_F(OpenCommand, LeavesPlaybackAlone) {
+    open("/a/first.spl", "a.spc,120\r\nb.spc,130\r\n");
+    form.state().txtSpcCount = 1;
+    form.state().txtSpcTimer = 42;
+    form.state().clockOn = true;
+    form.state().cmbTime.currentText = "130";
+    open("/b/second.spl", "c.spc,140\r\n");
+    EXPECT_EQ(form.state().txtSpcCount, 1);
+    EXPECT_EQ(form.state().txtSpcTimer, 42);
+    EXPECT_TRUE(form.state().clockOn);
+    EXPECT_TRUE(platform.clockSwitches.empty());
+    EXPECT_EQ(form.state().cmbTime.currentText, "130");
+}
+
+TEST_F(OpenCommand, CancelChangesNothing) {
+    open("/a/first.spl", "a.spc,120\r\n");
+    const auto logBefore = platform.log.size();
+    platform.dialogAnswers.push_back(std::nullopt);
+    form.cmdOpen_Click();
+    EXPECT_EQ(platform.log.size(), logBefore + 1); // the dialog, and nothing after it
+    EXPECT_EQ(form.state().cmbSpc.items(), (Strings{"a.spc"}));
+    EXPECT_EQ(form.state().txtSpc, U"xxxxxa.spc,120\r\n");
+    EXPECT_EQ(platform.cwd, "/a");
+    EXPECT_TRUE(platform.messages.empty());
+}
+
+TEST_F(OpenCommand, AFileThatCannotBeReadIsToldAndChangesNothing) {
+    open("/a/first.spl", "a.spc,120\r\n");
+    platform.dialogAnswers.push_back("/elsewhere/missing.spl");
+    form.cmdOpen_Click();
+    ASSERT_EQ(platform.messages.size(), 1U);
+    EXPECT_EQ(platform.messages[0].text,
+              "Cannot read the list file missing.spl: No such file or directory.");
+    EXPECT_EQ(platform.messages[0].style, MessageStyle::Warning);
+    EXPECT_EQ(platform.cwd, "/a");
+    EXPECT_EQ(form.state().cmbSpc.items(), (Strings{"a.spc"}));
+    EXPECT_EQ(form.state().txtSpc, U"xxxxxa.spc,120\r\n");
+}
+
+std::string generatedList(int first, int count) {
+    std::string text;
+    for (int i = first; i < first + count; ++i) {
+        text += "track" + std::to_string(i) + ".spc,120\r\n";
+    }
+    return text;
+}
+
+TEST_F(OpenCommand, ListsStopAtTheirCapacityAndSaySo) {
+    open("/a/big.spl", generatedList(0, 32760));
+    EXPECT_TRUE(platform.messages.empty());
+    open("/a/more.spl", generatedList(32760, 10));
+    EXPECT_EQ(form.state().cmbSpc.count(), 32767U);
+    EXPECT_EQ(form.state().cmbTime.count(), 32767U);
+    EXPECT_EQ(form.state().cmbSpc.item(0), "track0.spc");
+    EXPECT_EQ(form.state().cmbSpc.item(32766), "track32766.spc");
+    ASSERT_EQ(platform.messages.size(), 1U);
+    EXPECT_EQ(platform.messages[0].text,
+              "The list is full: entries after the first 32,767 were not added.");
+    EXPECT_EQ(platform.messages[0].style, MessageStyle::Warning);
+
+    // A full list keeps what it has; opening more only says so again.
+    open("/a/more.spl", generatedList(40000, 1));
+    EXPECT_EQ(form.state().cmbSpc.item(32766), "track32766.spc");
+    EXPECT_EQ(platform.messages.size(), 2U);
+}
+
+} // namespace
+} // namespace velquist
