@@ -1,0 +1,427 @@
+// Playing a list against the recording platform: each case opens a list, runs a script of
+// user actions and clock ticks, and checks every call the logic made, in order, and where
+// the play position ended.
+
+#include "core/main_form.h"
+#include "core/paths.h"
+#include "platform/fake/recording_platform.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace velquist {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// A stand-in for the SPC player: opening a file shows a window titled with the file's name
+// and " - WinSPC"; a close request closes it.
+struct FakePlayer {
+    RecordingPlatform& platform;
+    bool showsWindow = true;
+    WindowId nextId = 1;
+
+    void attach() {
+        platform.onLaunch = [this](const RecordingPlatform::Launch& launch) {
+            if (showsWindow) {
+                platform.windowsByTitle[fileNameOf(PathStyle::Posix, launch.path) + " - WinSPC"] =
+                    nextId++;
+            }
+        };
+    }
+};
+
+struct PlayCase {
+    const char* name;
+    std::string list;            // the list opened first, as /lists/list.spl ("" for none)
+    std::set<std::string> files; // files that exist
+    std::string script;          // actions, see run()
+    Strings expectedLog;         // the platform calls after the list was opened
+    std::int64_t entryIndex;     // txtSpcCount afterwards
+    bool clockOn;                // the clock afterwards
+    bool playerShowsWindow = true;
+    bool closeRequestsSucceed = true;
+};
+
+class Playback : public ::testing::TestWithParam<PlayCase> {
+protected:
+    RecordingPlatform platform;
+    FakePlayer player{platform};
+    MainForm form{platform};
+
+    void SetUp() override {
+        platform.cwd = "/elsewhere";
+        player.attach();
+        form.Form_Load();
+    }
+
+    void openList(const std::string& path, const std::string& text) {
+        platform.fileContents[path] = {true, text, {}};
+        platform.dialogAnswers.push_back(path);
+        form.cmdOpen_Click();
+    }
+
+    // Runs the script, a line of words separated by ";":
+    //   play | tick [N] | time TEXT | name TEXT | open PATH TEXT (TEXT's "|" are line ends)
+    void run(const std::string& script) {
+        std::istringstream actions(script);
+        std::string action;
+        while (std::getline(actions, action, ';')) {
+            std::istringstream words(action);
+            std::string verb;
+            words >> verb;
+            if (verb == "play") {
+                form.cmdPlay_Click();
+            } else if (verb == "tick") {
+                int count = 1;
+                words >> count;
+                for (int i = 0; i < count; ++i) {
+                    form.Timer1_Timer();
+                }
+            } else if (verb == "time" || verb == "name") {
+                std::string text;
+                std::getline(words >> std::ws, text);
+                (verb == "time" ? form.state().cmbTime : form.state().cmbSpc).currentText = text;
+            } else if (verb == "open") {
+                std::string path;
+                std::string text;
+                words >> path >> text;
+                for (char& c : text) {
+                    c = c == '|' ? '\n' : c;
+                }
+                openList(path, text);
+            } else if (!verb.empty()) {
+                FAIL() << "unknown action " << verb;
+            }
+        }
+    }
+};
+
+TEST_P(Playback, RunsTheScript) {
+    const PlayCase& c = GetParam();
+    platform.ordinaryFiles = c.files;
+    player.showsWindow = c.playerShowsWindow;
+    platform.closeRequestsSucceed = c.closeRequestsSucceed;
+    if (!c.list.empty()) {
+        openList("/lists/list.spl", c.list);
+    }
+    platform.log.clear();
+
+    run(c.script);
+
+    EXPECT_EQ(platform.log, c.expectedLog);
+    EXPECT_EQ(form.state().txtSpcCount, c.entryIndex);
+    EXPECT_EQ(form.state().clockOn, c.clockOn);
+    EXPECT_EQ(platform.clockRunning, c.clockOn);
+}
+
+const std::string kTwoEntries = "a.spc,002\r\nb.spc,001\r\n";
+const std::set<std::string> kBothFiles = {"/lists/a.spc", "/lists/b.spc"};
+const char* kMissing = "message The file in the text box does not exist.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, Playback,
+    ::testing::Values(
+        PlayCase{"TwoEntriesPlayToTheEnd",
+                 kTwoEntries,
+                 kBothFiles,
+                 "play; tick 3",
+                 {"lookup /lists/a.spc", "open /lists/a.spc in /opt/velquist", "clock on",
+                  "find a.spc - WinSPC", "close 1", "lookup /lists/b.spc",
+                  "open /lists/b.spc in /opt/velquist", "clock on", "find b.spc - WinSPC",
+                  "close 2", "clock off"},
+                 1,
+                 false},
+        PlayCase{"NothingHappensBeforeTheTime",
+                 kTwoEntries,
+                 kBothFiles,
+                 "play; tick",
+                 {"lookup /lists/a.spc", "open /lists/a.spc in /opt/velquist", "clock on"},
+                 0,
+                 true},
+        PlayCase{"PlayAfterTheEndPlaysTheLastEntryAgain",
+                 kTwoEntries,
+                 kBothFiles,
+                 "play; tick 3; play; tick",
+                 {"lookup /lists/a.spc", "open /lists/a.spc in /opt/velquist", "clock on",
+                  "find a.spc - WinSPC", "close 1", "lookup /lists/b.spc",
+                  "open /lists/b.spc in /opt/velquist", "clock on", "find b.spc - WinSPC",
+                  "close 2", "clock off", "lookup /lists/b.spc",
+                  "open /lists/b.spc in /opt/velquist", "clock on", "find b.spc - WinSPC",
+                  "close 3", "clock off"},
+                 1,
+                 false},
+        PlayCase{"WindowNotFoundStopsOnTheCurrentEntry",
+                 kTwoEntries,
+                 kBothFiles,
+                 "play; tick 2",
+                 {"lookup /lists/a.spc", "open /lists/a.spc in /opt/velquist", "clock on",
+                  "find a.spc - WinSPC", "clock off"},
+                 0,
+                 false,
+                 /*playerShowsWindow=*/false},
+        PlayCase{"FailedCloseRequestIsToldAndPlayGoesOn",
+                 kTwoEntries,
+                 kBothFiles,
+                 "play; tick 2",
+                 {"lookup /lists/a.spc", "open /lists/a.spc in /opt/velquist", "clock on",
+                  "find a.spc - WinSPC", "close 1", "message Error posting message.",
+                  "lookup /lists/b.spc", "open /lists/b.spc in /opt/velquist", "clock on"},
+                 1,
+                 true,
+                 true,
+                 /*closeRequestsSucceed=*/false},
+        // The count goes on from where it was; when the missing entry's time comes, its
+        // window is not found and the clock stops.
+        PlayCase{"NextFileMissing",
+                 "a.spc,002\r\nb.spc,003\r\n",
+                 {"/lists/a.spc"},
+                 "play; tick 2; tick",
+                 {"lookup /lists/a.spc", "open /lists/a.spc in /opt/velquist", "clock on",
+                  "find a.spc - WinSPC", "close 1", "lookup /lists/b.spc", kMissing,
+                  "find b.spc - WinSPC", "clock off"},
+                 1,
+                 false},
+        PlayCase{"EditedTimeBoxIsWhatCounts",
+                 kTwoEntries,
+                 kBothFiles,
+                 "play; time 005; tick 4",
+                 {"lookup /lists/a.spc", "open /lists/a.spc in /opt/velquist", "clock on"},
+                 0,
+                 true},
+        PlayCase{"EditedTimeBoxEndsTheEntryAtItsTime",
+                 kTwoEntries,
+                 kBothFiles,
+                 "play; tick; time 4; tick 3",
+                 {"lookup /lists/a.spc", "open /lists/a.spc in /opt/velquist", "clock on",
+                  "find a.spc - WinSPC", "close 1", "lookup /lists/b.spc",
+                  "open /lists/b.spc in /opt/velquist", "clock on"},
+                 1,
+                 true},
+        PlayCase{"EditedNameBoxChangesTheTitleSought",
+                 kTwoEntries,
+                 kBothFiles,
+                 "play; name other.spc; tick 2",
+                 {"lookup /lists/a.spc", "open /lists/a.spc in /opt/velquist", "clock on",
+                  "find other.spc - WinSPC", "clock off"},
+                 0,
+                 false},
+        PlayCase{"PlayDuringPlayRestartsTheCount",
+                 kTwoEntries,
+                 kBothFiles,
+                 "play; tick; play; tick",
+                 {"lookup /lists/a.spc", "open /lists/a.spc in /opt/velquist", "clock on",
+                  "lookup /lists/a.spc", "open /lists/a.spc in /opt/velquist", "clock on"},
+                 0,
+                 true},
+        PlayCase{"PlayBeforeAnyList", "", {}, "play", {"lookup /elsewhere/", kMissing}, 0, false},
+        PlayCase{"SecondListOpenedDuringPlay",
+                 kTwoEntries,
+                 {"/lists/a.spc", "/other/b.spc", "/other/c.spc"},
+                 "play; tick; open /other/two.spl c.spc,001|; tick; tick; tick",
+                 {"lookup /lists/a.spc", "open /lists/a.spc in /opt/velquist", "clock on",
+                  "dialog Open Spc List | Spc List (*.spl) | *.spl", "cd /other",
+                  "read /other/two.spl", "find a.spc - WinSPC", "close 1", "lookup /other/b.spc",
+                  "open /other/b.spc in /opt/velquist", "clock on", "find b.spc - WinSPC",
+                  "close 2", "lookup /other/c.spc", "open /other/c.spc in /opt/velquist",
+                  "clock on", "find c.spc - WinSPC", "close 3", "clock off"},
+                 2,
+                 false},
+        PlayCase{"ThreeCharacterTimesUnder100EndTheirEntry",
+                 "a.spc,090\r\n",
+                 {"/lists/a.spc"},
+                 "play; tick 89",
+                 {"lookup /lists/a.spc", "open /lists/a.spc in /opt/velquist", "clock on"},
+                 0,
+                 true},
+        PlayCase{"BackslashesInNamesAreFolders",
+                 "sub\\a.spc,001\r\n",
+                 {"/lists/sub/a.spc"},
+                 "play; tick",
+                 {"lookup /lists/sub/a.spc", "open /lists/sub/a.spc in /opt/velquist", "clock on",
+                  "find sub\\a.spc - WinSPC", "clock off"},
+                 0,
+                 false},
+        PlayCase{"OnlySpcFilesAreOpened",
+                 "run.sh,001\r\n",
+                 {"/lists/run.sh"},
+                 "play",
+                 {"lookup /lists/run.sh", "message run.sh is not an SPC file."},
+                 0,
+                 false},
+        PlayCase{"ExtensionCaseDoesNotMatter",
+                 "A.SPC,001\r\n",
+                 {"/lists/A.SPC"},
+                 "play",
+                 {"lookup /lists/A.SPC", "open /lists/A.SPC in /opt/velquist", "clock on"},
+                 0,
+                 true},
+        PlayCase{"ASpcInsideTheNameIsNotEnough",
+                 "a.spc.desktop,001\r\n",
+                 {"/lists/a.spc.desktop"},
+                 "play",
+                 {"lookup /lists/a.spc.desktop", "message a.spc.desktop is not an SPC file."},
+                 0,
+                 false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The 90th tick of "090" ends the entry (as text it never would).
+TEST(PlaybackTimes, ThreeCharacterTimeUnder100EndsOnItsSecond) {
+    RecordingPlatform platform;
+    FakePlayer player{platform};
+    player.attach();
+    MainForm form{platform};
+    form.Form_Load();
+    platform.ordinaryFiles = {"/lists/a.spc"};
+    platform.cwd = "/lists";
+    platform.dialogAnswers.push_back("/lists/x.spl");
+    platform.fileContents["/lists/x.spl"] = {true, "a.spc,090\r\n", {}};
+    form.cmdOpen_Click();
+    form.cmdPlay_Click();
+    for (int i = 0; i < 89; ++i) {
+        form.Timer1_Timer();
+    }
+    EXPECT_TRUE(platform.closeRequests.empty());
+    form.Timer1_Timer();
+    EXPECT_EQ(platform.closeRequests, std::vector<WindowId>{1});
+    EXPECT_FALSE(form.state().clockOn);
+}
+
+TEST(PlaybackStart, AFailedLaunchIsToldAndChangesNothing) {
+    RecordingPlatform platform;
+    MainForm form{platform};
+    form.Form_Load();
+    platform.cwd = "/lists";
+    platform.ordinaryFiles = {"/lists/a.spc"};
+    platform.dialogAnswers.push_back("/lists/x.spl");
+    platform.fileContents["/lists/x.spl"] = {true, "a.spc,120\r\n", {}};
+    form.cmdOpen_Click();
+    form.state().txtSpcTimer = 7;
+    platform.launchResult = {false, "no application is registered for SPC files."};
+
+    form.cmdPlay_Click();
+
+    ASSERT_EQ(platform.messages.size(), 1U);
+    EXPECT_EQ(platform.messages[0].text, "No program could be started to play a.spc: no "
+                                         "application is registered for SPC files.");
+    EXPECT_EQ(platform.messages[0].style, MessageStyle::Warning);
+    EXPECT_FALSE(form.state().clockOn);
+    EXPECT_TRUE(platform.clockSwitches.empty());
+    EXPECT_EQ(form.state().txtSpcTimer, 7);
+    // The boxes already show the entry.
+    EXPECT_EQ(form.state().cmbSpc.currentText, "a.spc");
+    EXPECT_EQ(form.state().cmbTime.currentText, "120");
+}
+
+TEST(PlaybackStart, TheListItemNotTheTypedNameIsOpened) {
+    RecordingPlatform platform;
+    MainForm form{platform};
+    form.Form_Load();
+    platform.cwd = "/lists";
+    platform.ordinaryFiles = {"/lists/a.spc", "/lists/typed.spc"};
+    platform.dialogAnswers.push_back("/lists/x.spl");
+    platform.fileContents["/lists/x.spl"] = {true, "a.spc,120\r\n", {}};
+    form.cmdOpen_Click();
+    form.state().cmbSpc.currentText = "typed.spc";
+
+    form.cmdPlay_Click();
+
+    ASSERT_EQ(platform.launches.size(), 1U);
+    EXPECT_EQ(platform.launches[0].path, "/lists/a.spc");
+    EXPECT_EQ(form.state().cmbSpc.currentText, "a.spc");
+}
+
+TEST(PlaybackStart, WindowsPathsJoinWithABackslash) {
+    RecordingPlatform platform;
+    platform.style = PathStyle::Windows;
+    platform.cwd = "C:\\";
+    platform.folderOfProgram = "C:\\Program Files\\Velquist";
+    platform.ordinaryFiles = {"C:\\\\sub\\a.spc"};
+    MainForm form{platform};
+    form.Form_Load();
+    platform.dialogAnswers.push_back("C:\\x.spl");
+    platform.fileContents["C:\\x.spl"] = {true, "sub\\a.spc,120\r\n", {}};
+    form.cmdOpen_Click();
+    EXPECT_EQ(platform.cwd, "C:\\");
+
+    form.cmdPlay_Click();
+
+    ASSERT_EQ(platform.launches.size(), 1U);
+    EXPECT_EQ(platform.launches[0].path, "C:\\\\sub\\a.spc");
+    EXPECT_EQ(platform.launches[0].workingDirectory, "C:\\Program Files\\Velquist");
+}
+
+// A tick that arrives while a message box is open runs like any other.
+TEST(PlaybackTicks, ATickDuringAMessageBoxRunsLikeAnyOther) {
+    RecordingPlatform platform;
+    FakePlayer player{platform};
+    player.attach();
+    MainForm form{platform};
+    form.Form_Load();
+    platform.cwd = "/lists";
+    platform.ordinaryFiles = {"/lists/a.spc"};
+    platform.dialogAnswers.push_back("/lists/x.spl");
+    platform.fileContents["/lists/x.spl"] = {true, "a.spc,001\r\nb.spc,003\r\n", {}};
+    form.cmdOpen_Click();
+    form.cmdPlay_Click();
+    platform.whileMessageShown = [&](const RecordingPlatform::Message&) {
+        form.Timer1_Timer();
+        form.Timer1_Timer();
+    };
+
+    form.Timer1_Timer(); // closes a.spc; b.spc is missing: its message box takes ticks
+
+    EXPECT_EQ(form.state().txtSpcCount, 1);
+    EXPECT_EQ(form.state().cmbSpc.currentText, "b.spc");
+    // The count went on from a's second; the nested ticks reached b's third second, found
+    // no window for it, and stopped the clock.
+    EXPECT_FALSE(form.state().clockOn);
+    EXPECT_EQ(platform.lookups.back(), "b.spc - WinSPC");
+}
+
+struct TimeCase {
+    const char* text;
+    std::int64_t seconds;
+    bool ends;
+};
+
+class TimeComparison : public ::testing::TestWithParam<TimeCase> {};
+
+TEST_P(TimeComparison, EndsTheEntryOnlyOnItsSecond) {
+    RecordingPlatform platform;
+    FakePlayer player{platform};
+    player.attach();
+    MainForm form{platform};
+    form.Form_Load();
+    platform.ordinaryFiles = {"/lists/a.spc"};
+    platform.cwd = "/lists";
+    platform.dialogAnswers.push_back("/lists/x.spl");
+    platform.fileContents["/lists/x.spl"] = {true, "a.spc,120\r\n", {}};
+    form.cmdOpen_Click();
+    form.cmdPlay_Click();
+    form.state().cmbTime.currentText = GetParam().text;
+    form.state().txtSpcTimer = GetParam().seconds - 1;
+
+    form.Timer1_Timer();
+
+    EXPECT_EQ(!platform.lookups.empty(), GetParam().ends) << '"' << GetParam().text << '"';
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, TimeComparison,
+                         ::testing::Values(TimeCase{"120", 120, true}, TimeCase{"090", 90, true},
+                                           TimeCase{" 90", 90, true}, TimeCase{"90\r", 90, true},
+                                           TimeCase{"\t7\r\n", 7, true}, TimeCase{"007", 7, true},
+                                           TimeCase{"120", 119, false}, TimeCase{"120", 12, false},
+                                           TimeCase{"1 2", 12, false}, TimeCase{"+5", 5, false},
+                                           TimeCase{"-1", 1, false}, TimeCase{"5s", 5, false},
+                                           TimeCase{"", 1, false}, TimeCase{"   ", 1, false},
+                                           TimeCase{"\xD9\xA5", 5, false},
+                                           TimeCase{"000000000000000000000000000001", 1, true},
+                                           TimeCase{"99999999999999999999999", 1, false}));
+
+} // namespace
+} // namespace velquist
