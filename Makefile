@@ -5,7 +5,7 @@
 BUILD := build
 JOBS  := $(shell nproc)
 
-.PHONY: all deps build run test bench clean
+.PHONY: all deps build run test bench package clean
 
 all: build
 
@@ -24,6 +24,10 @@ test:
 
 bench: build
 	bash scripts/run-benchmarks.sh $(BUILD)
+
+# The Debian package, built from the normal build into build/.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf build build-asan build-fuzz
