@@ -1,8 +1,44 @@
-// Placeholder until the Linux backend lands.
+// The operating system's services on Linux: each call goes to the part that does that job.
+#include "platform/linux/file_system.h"
+#include "platform/linux/gio_launcher.h"
+#include "platform/linux/x11_close_request.h"
+#include "platform/linux/x11_window_lookup.h"
 #include "platform/platform.h"
 
 namespace velquist {
+namespace {
 
-std::unique_ptr<SystemServices> makeNativeSystem() { return nullptr; }
+class LinuxSystem final : public SystemServices {
+public:
+    LaunchResult openWithSpcPlayer(const std::string& path,
+                                   const std::string& workingDirectory) override {
+        return linux_backend::launchDefaultApplication(linux_backend::spcMimeType, path,
+                                                       workingDirectory);
+    }
+    WindowId findWindow(const std::string& title) override {
+        return linux_backend::findX11Window(title);
+    }
+    bool postCloseRequest(WindowId window) override {
+        return linux_backend::requestX11WindowClose(window);
+    }
+    std::string currentDirectory() override { return linux_backend::currentDirectory(); }
+    bool setCurrentDirectory(const std::string& folder) override {
+        return linux_backend::setCurrentDirectory(folder);
+    }
+    std::string programFolder() override { return linux_backend::programFolder(); }
+    bool isOrdinaryFile(const std::string& path) override {
+        return linux_backend::isOrdinaryFile(path);
+    }
+    FileContents readFile(const std::string& path) override {
+        return linux_backend::readFile(path);
+    }
+    PathStyle pathStyle() const override { return PathStyle::Posix; }
+};
+
+} // namespace
+
+std::unique_ptr<SystemServices> makeNativeSystem() {
+    return std::make_unique<LinuxSystem>();
+}
 
 } // namespace velquist

@@ -1,0 +1,108 @@
+#include "platform/linux/file_system.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace velquist::linux_backend {
+namespace {
+
+// A std::string may hold a NUL, which the system would read as the end of the path: such a
+// path names no file at all, rather than a shorter one.
+bool formsSystemPath(const std::string& path) {
+    return path.find('\0') == std::string::npos;
+}
+
+FileContents failure(std::string reason) {
+    return {false, {}, std::move(reason)};
+}
+
+} // namespace
+
+std::string currentDirectory() {
+    std::vector<char> buffer(256);
+    while (getcwd(buffer.data(), buffer.size()) == nullptr) {
+        if (errno != ERANGE) {
+            return {};
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+    return buffer.data();
+}
+
+bool setCurrentDirectory(const std::string& folder) {
+    return formsSystemPath(folder) && chdir(folder.c_str()) == 0;
+}
+
+std::string programFolder() {
+    std::vector<char> buffer(256);
+    for (;;) {
+        const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
+        if (length < 0) {
+            return {};
+        }
+        if (static_cast<std::size_t>(length) < buffer.size()) {
+            const std::string executable(buffer.data(), static_cast<std::size_t>(length));
+            const auto slash = executable.rfind('/');
+            if (slash == std::string::npos) {
+                return {};
+            }
+            return slash == 0 ? "/" : executable.substr(0, slash);
+        }
+        // The link may have been cut short: try again with room to spare.
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+bool isOrdinaryFile(const std::string& path) {
+    struct stat status {};
+    return formsSystemPath(path) && stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+FileContents readFile(const std::string& path) {
+    if (!formsSystemPath(path)) {
+        return failure(std::strerror(EINVAL));
+    }
+    // O_NONBLOCK keeps a named pipe from holding the window until a writer comes; it is
+    // refused below anyway, like every other file that is not an ordinary one.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        return failure(std::strerror(errno));
+    }
+    struct stat status {};
+    if (fstat(fd, &status) != 0) {
+        const int error = errno;
+        close(fd);
+        return failure(std::strerror(error));
+    }
+    if (!S_ISREG(status.st_mode)) {
+        close(fd);
+        return failure(S_ISDIR(status.st_mode) ? std::strerror(EISDIR) : "Not an ordinary file");
+    }
+
+    FileContents contents{true, {}, {}};
+    contents.bytes.reserve(static_cast<std::size_t>(status.st_size));
+    char chunk[65536];
+    for (;;) {
+        const ssize_t count = read(fd, chunk, sizeof chunk);
+        if (count == 0) {
+            break;
+        }
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            const int error = errno;
+            close(fd);
+            return failure(std::strerror(error));
+        }
+        contents.bytes.append(chunk, static_cast<std::size_t>(count));
+    }
+    close(fd);
+    return contents;
+}
+
+} // namespace velquist::linux_backend

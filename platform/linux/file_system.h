@@ -1,0 +1,25 @@
+#pragma once
+
+// The file and folder services of a POSIX system, as the program's logic needs them.
+
+#include "platform/platform.h"
+
+#include <string>
+
+namespace velquist::linux_backend {
+
+// The process's current directory, or "" when it cannot be named (it was removed).
+std::string currentDirectory();
+
+bool setCurrentDirectory(const std::string& folder);
+
+// The folder of the running executable, or "" when /proc does not tell it.
+std::string programFolder();
+
+// True when `path` names an ordinary file (after following symbolic links).
+bool isOrdinaryFile(const std::string& path);
+
+// The whole content of the ordinary file at `path`.
+FileContents readFile(const std::string& path);
+
+} // namespace velquist::linux_backend

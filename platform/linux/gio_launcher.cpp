@@ -1,0 +1,76 @@
+#include "platform/linux/gio_launcher.h"
+
+#include <gio/gdesktopappinfo.h>
+#include <gio/gio.h>
+#include <unistd.h>
+
+#include <memory>
+
+namespace velquist::linux_backend {
+namespace {
+
+struct GObjectUnref {
+    void operator()(gpointer object) const { g_object_unref(object); }
+};
+template <typename T> using GObjectPtr = std::unique_ptr<T, GObjectUnref>;
+
+struct GFree {
+    void operator()(gpointer memory) const { g_free(memory); }
+};
+
+// Runs in the new process between fork and exec, so the change of folder is the child's
+// alone; chdir() is safe there. GIO has already entered the entry's own Path= folder, if
+// it names one: the folder the caller asked for comes last and wins.
+void enterWorkingDirectory(gpointer folder) {
+    // Should the folder be gone, the player still starts, in the folder it inherited.
+    [[maybe_unused]] const int result = chdir(static_cast<const char*>(folder));
+}
+
+std::string takeMessage(GError* error) {
+    std::string message =
+        error != nullptr ? error->message : "the application could not be started";
+    g_clear_error(&error);
+    return message;
+}
+
+} // namespace
+
+LaunchResult launchDefaultApplication(const char* mimeType, const std::string& path,
+                                      const std::string& workingDirectory) {
+    if (path.find('\0') != std::string::npos || workingDirectory.find('\0') != std::string::npos) {
+        return {false, "the path contains a NUL character"};
+    }
+
+    const GObjectPtr<GAppInfo> application(g_app_info_get_default_for_type(mimeType, FALSE));
+    if (!application) {
+        return {false,
+                std::string("no application is registered for SPC files (") + mimeType + ")"};
+    }
+
+    // A file: URI carries every byte of the path, spaces and shell characters included; the
+    // application gets it back as one argument (%f) or one URI (%u), never through a shell.
+    const GObjectPtr<GFile> file(g_file_new_for_path(path.c_str()));
+    const std::unique_ptr<char, GFree> uri(g_file_get_uri(file.get()));
+    GList uris{uri.get(), nullptr, nullptr};
+
+    GError* error = nullptr;
+    gboolean started = FALSE;
+    if (G_IS_DESKTOP_APP_INFO(application.get())) {
+        // The plain launch call has no way to set the working folder; this one hands us the
+        // child between fork and exec. An entry that asks for D-Bus activation is started by
+        // the session bus instead, in a folder of the bus's choosing.
+        gpointer folder =
+            workingDirectory.empty() ? nullptr : const_cast<char*>(workingDirectory.c_str());
+        started = g_desktop_app_info_launch_uris_as_manager(
+            G_DESKTOP_APP_INFO(application.get()), &uris, nullptr, G_SPAWN_SEARCH_PATH,
+            folder != nullptr ? enterWorkingDirectory : nullptr, folder, nullptr, nullptr, &error);
+    } else {
+        started = g_app_info_launch_uris(application.get(), &uris, nullptr, &error);
+    }
+    if (!started) {
+        return {false, takeMessage(error)};
+    }
+    return {true, {}};
+}
+
+} // namespace velquist::linux_backend
