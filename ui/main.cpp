@@ -1,6 +1,25 @@
+#include "platform/platform.h"
+#include "ui/main_window.h"
+
+#include <QApplication>
+
 #include <cstdio>
 
-int main() {
-    std::puts("Velquist: the window is not built yet.");
-    return 0;
+int main(int argc, char* argv[]) {
+    // Velquist takes no options, Qt's own included: Qt sees the program's name alone.
+    int qtArgc = argc > 0 ? 1 : 0;
+    QApplication app(qtArgc, argv);
+    QApplication::setApplicationName(QStringLiteral("Velquist"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("velquist"));
+
+    const std::unique_ptr<velquist::SystemServices> system = velquist::makeNativeSystem();
+    if (!system) {
+        std::fputs("Velquist: no platform backend\n", stderr);
+        return 1;
+    }
+
+    // Constructing the window loads it; closing it ends the program.
+    velquist::MainWindow window(*system);
+    window.show();
+    return QApplication::exec();
 }

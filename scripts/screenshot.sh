@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Takes docs/screenshot.png: Velquist's window just after start, framed by a window manager,
+# on a fresh virtual X server.
+#   scripts/screenshot.sh [BUILD_DIR]   builds the program and the grab tool there (default:
+#                                       build) and takes the picture
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if [ "${1:-}" = "--under-x" ]; then
+  # Second stage, run by with-x.sh: start the program, find its window, grab its frame.
+  program=$2 grab=$3 out=$4
+  "$program" &
+  pid=$!
+  trap 'kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null' EXIT
+  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Velquist$' | head -n1)
+  # The window manager has framed the window once it has published the frame's extents.
+  extents=""
+  for _ in $(seq 1 100); do
+    extents=$(xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = //p')
+    [ -n "$extents" ] && break
+    sleep 0.05
+  done
+  [ -n "$extents" ] || { echo "screenshot: the window was never framed" >&2; exit 1; }
+  IFS=', ' read -r left right top bottom <<<"$extents"
+  # xwininfo's absolute position is the window's own; xdotool adds the frame's offset twice.
+  info=$(xwininfo -id "$window")
+  X=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+  Y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+  WIDTH=$(sed -n 's/^ *Width: *//p' <<<"$info")
+  HEIGHT=$(sed -n 's/^ *Height: *//p' <<<"$info")
+  sleep 1 # let the window paint itself
+  "$grab" "$out" $((X - left)) $((Y - top)) $((WIDTH + left + right)) $((HEIGHT + top + bottom))
+  echo "screenshot: $out (${WIDTH}x${HEIGHT} window in a $((WIDTH + left + right))x$((HEIGHT + top + bottom)) frame)"
+  exit 0
+fi
+
+build=${1:-build}
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+cmake --build "$build" -j2 --target velquist velquist_grab_screen
+mkdir -p docs
+exec tests/support/with-x.sh --wm -- bash "$0" --under-x "$build/ui/velquist" \
+  "$build/tests/ui/velquist_grab_screen" docs/screenshot.png

@@ -1,0 +1,125 @@
+// The two message boxes, as the Qt side of the platform shows them.
+
+#include "platform/fake/recording_platform.h"
+#include "ui/main_window.h"
+#include "window_test_support.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QTest>
+
+using namespace velquist;
+using namespace velquist::test;
+
+class MessageBoxTest : public QObject {
+    Q_OBJECT
+private slots:
+    void boxLooksAsAsked_data();
+    void boxLooksAsAsked();
+    void boxesShowTheStateBeforeTheMessage();
+};
+
+namespace {
+
+// What a test saw of a message box while it was open.
+struct SeenBox {
+    bool seen = false;
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    bool modal = false;
+    QWidget* parent = nullptr;
+    QMessageBox::StandardButtons buttons;
+    int buttonCount = 0;
+};
+
+} // namespace
+
+void MessageBoxTest::boxLooksAsAsked_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<MessageStyle>("style");
+    QTest::addColumn<QMessageBox::Icon>("icon");
+    QTest::addRow("missing file, style 48") << "The file in the text box does not exist."
+                                            << MessageStyle::Warning << QMessageBox::Warning;
+    QTest::addRow("failed close request, style 0")
+        << "Error posting message." << MessageStyle::Plain << QMessageBox::NoIcon;
+    // Shown as it stands, never read as markup.
+    QTest::addRow("text that looks like markup")
+        << "<b>a.spc</b> & more" << MessageStyle::Plain << QMessageBox::NoIcon;
+}
+
+void MessageBoxTest::boxLooksAsAsked() {
+    QFETCH(QString, text);
+    QFETCH(MessageStyle, style);
+    QFETCH(QMessageBox::Icon, icon);
+    RecordingPlatform system;
+    MainWindow window(system);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    SeenBox seen;
+    whenModalOpens([&seen](QWidget& modal) {
+        auto* box = qobject_cast<QMessageBox*>(&modal);
+        if (box == nullptr) {
+            modal.close();
+            return;
+        }
+        seen.seen = true;
+        seen.title = box->windowTitle();
+        seen.text = box->text();
+        seen.icon = box->icon();
+        seen.modal = box->isModal() && box->windowModality() == Qt::ApplicationModal;
+        seen.parent = box->parentWidget();
+        seen.buttons = box->standardButtons();
+        seen.buttonCount = static_cast<int>(box->buttons().size());
+        // The user sees the text plainly: no rich-text rendering of it.
+        if (box->textFormat() != Qt::PlainText) {
+            seen.text = QStringLiteral("(not plain text)");
+        }
+        box->button(QMessageBox::Ok)->click();
+    });
+    window.platform().showMessage(text.toStdString(), style);
+
+    QVERIFY(seen.seen);
+    QCOMPARE(seen.title, QStringLiteral("Velquist"));
+    QCOMPARE(seen.text, text);
+    QCOMPARE(seen.icon, icon);
+    QVERIFY(seen.modal);
+    QCOMPARE(seen.parent, &window);
+    QCOMPARE(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(seen.buttonCount, 1);
+}
+
+// A handler sets the boxes' texts and then shows its message: the user must see those texts
+// while the message is up, not the ones from before the handler ran.
+void MessageBoxTest::boxesShowTheStateBeforeTheMessage() {
+    RecordingPlatform system;
+    MainWindow window(system);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    WorkingState& state = window.form().state();
+    state.cmbTime.append("120");
+    state.cmbSpc.append("a.spc");
+    state.cmbSpc.append("b.spc");
+    state.cmbTime.currentText = "120";
+    state.cmbSpc.currentText = "b.spc";
+
+    QString shownTime;
+    QString shownName;
+    int shownNames = -1;
+    whenModalOpens([&](QWidget& modal) {
+        shownTime = box(window, "cmbTime").currentText();
+        shownName = box(window, "cmbSpc").currentText();
+        shownNames = box(window, "cmbSpc").count();
+        modal.close();
+    });
+    window.platform().showMessage("The file in the text box does not exist.",
+                                  MessageStyle::Warning);
+
+    QCOMPARE(shownTime, QStringLiteral("120"));
+    QCOMPARE(shownName, QStringLiteral("b.spc"));
+    QCOMPARE(shownNames, 2);
+}
+
+QTEST_MAIN(MessageBoxTest)
+#include "message_box_test.moc"

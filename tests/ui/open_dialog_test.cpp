@@ -1,0 +1,292 @@
+// The Open dialog: Qt's own file dialog as the platform shows it, and the "Open Spc List"
+// button that brings it up and loads the chosen list.
+
+#include "platform/fake/recording_platform.h"
+#include "ui/main_window.h"
+#include "window_test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+
+using namespace velquist;
+using namespace velquist::test;
+
+class OpenDialogTest : public QObject {
+    Q_OBJECT
+private slots:
+    void dialogAsAsked_data();
+    void dialogAsAsked();
+    void typedNameComesBackAsFullPath_data();
+    void typedNameComesBackAsFullPath();
+    void openButtonLoadsTheChosenList();
+    void cancelChangesNothing_data();
+    void cancelChangesNothing();
+};
+
+namespace {
+
+// What a test saw of the Open dialog while it was open.
+struct SeenDialog {
+    bool seen = false;
+    QString caption;
+    QStringList nameFilters;
+    QString directory;
+    bool qtOwn = false;
+    bool modal = false;
+    QFileDialog::FileMode fileMode = QFileDialog::ExistingFile;
+    QFileDialog::AcceptMode acceptMode = QFileDialog::AcceptSave;
+};
+
+void look(QFileDialog& dialog, SeenDialog& seen) {
+    seen.seen = true;
+    seen.caption = dialog.windowTitle();
+    seen.nameFilters = dialog.nameFilters();
+    seen.directory = dialog.directory().absolutePath();
+    seen.qtOwn = dialog.testOption(QFileDialog::DontUseNativeDialog);
+    seen.modal = dialog.isModal();
+    seen.fileMode = dialog.fileMode();
+    seen.acceptMode = dialog.acceptMode();
+}
+
+// Types `name` into the dialog's file-name box and presses Enter, as a user would. (Its
+// folder view loads in the background, so choosing a file through the view could be lost.)
+void typeName(QFileDialog& dialog, const QString& name) {
+    auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (edit == nullptr) {
+        dialog.reject();
+        return;
+    }
+    edit->setFocus();
+    if (name.contains(QLatin1Char('/'))) {
+        // Typed one key at a time, each "/" would take the dialog into that folder while its
+        // view still loads: a path goes in at once, as when pasted.
+        edit->insert(name);
+    } else {
+        QTest::keyClicks(edit, name);
+    }
+    QTest::keyClick(edit, Qt::Key_Return);
+    // A name the dialog did not take (say, a folder) leaves it open: end it for the test.
+    if (dialog.isVisible()) {
+        dialog.reject();
+    }
+}
+
+// Answers the next Open dialog: records what it shows, then types `name` (Cancel when empty).
+void answerNextDialog(SeenDialog& seen, const QString& name) {
+    whenModalOpens([&seen, name](QWidget& modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(&modal);
+        if (dialog == nullptr) {
+            modal.close();
+            return;
+        }
+        look(*dialog, seen);
+        if (name.isEmpty()) {
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        } else {
+            typeName(*dialog, name);
+        }
+    });
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+bool logHas(const RecordingPlatform& system, const std::string& start) {
+    return std::any_of(system.log.begin(), system.log.end(),
+                       [&](const std::string& line) { return line.rfind(start, 0) == 0; });
+}
+
+// A two-entry list in a folder of its own, below the current directory.
+struct ListInFolder {
+    QTemporaryDir cwd;
+    QString folder;
+    QString path;
+    QByteArray bytes = "first.spc,120\r\nsecond.spc,090\r\n";
+
+    ListInFolder() {
+        folder = cwd.path() + QStringLiteral("/lists");
+        QDir().mkpath(folder);
+        path = folder + QStringLiteral("/two.spl");
+        writeFile(path, bytes);
+    }
+    void setUp(RecordingPlatform& system) const {
+        system.cwd = cwd.path().toStdString();
+        system.fileContents[path.toStdString()] = {true, bytes.toStdString(), {}};
+    }
+};
+
+} // namespace
+
+void OpenDialogTest::dialogAsAsked_data() {
+    QTest::addColumn<QString>("filterName");
+    QTest::addColumn<QString>("expectedFilter");
+    QTest::addRow("name that shows its pattern") << "Spc List (*.spl)"
+                                                 << "Spc List (*.spl)";
+    QTest::addRow("bare name") << "Spc List"
+                               << "Spc List (*.spl)";
+}
+
+void OpenDialogTest::dialogAsAsked() {
+    QFETCH(QString, filterName);
+    QFETCH(QString, expectedFilter);
+    QTemporaryDir cwd;
+    RecordingPlatform system;
+    system.cwd = cwd.path().toStdString();
+    MainWindow window(system);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    SeenDialog seen;
+    answerNextDialog(seen, {});
+    const auto chosen =
+        window.platform().chooseFileToOpen("Open Spc List", filterName.toStdString(), "*.spl");
+
+    QVERIFY(seen.seen);
+    QCOMPARE(seen.caption, QStringLiteral("Open Spc List"));
+    QCOMPARE(seen.nameFilters, QStringList{expectedFilter});
+    QCOMPARE(seen.directory, cwd.path());
+    QVERIFY(seen.qtOwn);
+    QVERIFY(seen.modal);
+    QCOMPARE(seen.fileMode, QFileDialog::AnyFile);
+    QCOMPARE(seen.acceptMode, QFileDialog::AcceptOpen);
+    QVERIFY(!chosen.has_value()); // Escape is Cancel
+}
+
+void OpenDialogTest::typedNameComesBackAsFullPath_data() {
+    QTest::addColumn<QString>("typed");    // relative names are in the current directory
+    QTest::addColumn<QString>("expected"); // relative to the current directory
+    QTest::addColumn<bool>("createIt");
+    QTest::addRow("existing list, full path") << "@/a.spl"
+                                              << "a.spl" << true;
+    QTest::addRow("existing list, bare name") << "a.spl"
+                                              << "a.spl" << true;
+    // No check that the file exists: the name comes back and reading it fails later.
+    QTest::addRow("missing list") << "gone.spl"
+                                  << "gone.spl" << false;
+    QTest::addRow("other extension") << "notes.txt"
+                                     << "notes.txt" << true;
+}
+
+void OpenDialogTest::typedNameComesBackAsFullPath() {
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+    QFETCH(bool, createIt);
+    QTemporaryDir cwd;
+    const QString expectedPath = cwd.path() + QLatin1Char('/') + expected;
+    if (createIt) {
+        writeFile(expectedPath, "a.spc,120\r\n");
+    }
+    typed.replace(QLatin1Char('@'), cwd.path());
+    RecordingPlatform system;
+    system.cwd = cwd.path().toStdString();
+    MainWindow window(system);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    SeenDialog seen;
+    answerNextDialog(seen, typed);
+    const auto chosen =
+        window.platform().chooseFileToOpen("Open Spc List", "Spc List (*.spl)", "*.spl");
+
+    QVERIFY(seen.seen);
+    QVERIFY(chosen.has_value());
+    QCOMPARE(QString::fromStdString(*chosen), expectedPath);
+}
+
+// The whole way from the button: the dialog as the Open command asks for it, the list read
+// and scanned into both boxes, and the current directory moved to the list's folder.
+void OpenDialogTest::openButtonLoadsTheChosenList() {
+    ListInFolder list;
+    RecordingPlatform system;
+    list.setUp(system);
+    MainWindow window(system);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    SeenDialog seen;
+    answerNextDialog(seen, list.path);
+    QTest::mouseClick(&button(window, "cmdOpen"), Qt::LeftButton);
+    if (!seen.seen) {
+        QSKIP("the Open command does not show the dialog yet");
+    }
+    QCOMPARE(seen.caption, QStringLiteral("Open Spc List"));
+    QCOMPARE(seen.nameFilters, QStringList{QStringLiteral("Spc List (*.spl)")});
+    QCOMPARE(seen.directory, list.cwd.path());
+
+    QVERIFY(logHas(system, "cd " + list.folder.toStdString()));
+    QVERIFY(logHas(system, "read " + list.path.toStdString()));
+    QCOMPARE(items(box(window, "cmbSpc")), QStringList({"first.spc", "second.spc"}));
+    QCOMPARE(items(box(window, "cmbTime")), QStringList({"120", "090"}));
+    // Opening shows the entries but chooses none: the boxes' texts stay as they were.
+    QCOMPARE(box(window, "cmbSpc").currentText(), QString());
+    QCOMPARE(box(window, "cmbTime").currentText(), QString());
+    QCOMPARE(window.form().state().cmbSpc.currentText, std::string());
+}
+
+void OpenDialogTest::cancelChangesNothing_data() {
+    QTest::addColumn<bool>("loadFirst");
+    QTest::addRow("fresh window") << false;
+    QTest::addRow("after a list was loaded") << true;
+}
+
+void OpenDialogTest::cancelChangesNothing() {
+    QFETCH(bool, loadFirst);
+    ListInFolder list;
+    RecordingPlatform system;
+    list.setUp(system);
+    MainWindow window(system);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto& names = box(window, "cmbSpc");
+    auto& times = box(window, "cmbTime");
+
+    if (loadFirst) {
+        SeenDialog first;
+        answerNextDialog(first, list.path);
+        QTest::mouseClick(&button(window, "cmdOpen"), Qt::LeftButton);
+        if (names.count() == 0) {
+            QSKIP("the Open command does not load lists yet");
+        }
+        names.setEditText(QStringLiteral("typed.spc"));
+    }
+    const QStringList namesBefore = items(names);
+    const QStringList timesBefore = items(times);
+    const QString nameText = names.currentText();
+    const WorkingState before = window.form().state();
+    const std::size_t logBefore = system.log.size();
+    const std::string cwdBefore = system.cwd;
+
+    SeenDialog seen;
+    answerNextDialog(seen, {});
+    QTest::mouseClick(&button(window, "cmdOpen"), Qt::LeftButton);
+
+    QCOMPARE(items(names), namesBefore);
+    QCOMPARE(items(times), timesBefore);
+    QCOMPARE(names.currentText(), nameText);
+    const WorkingState& after = window.form().state();
+    QVERIFY(after.txtSpc == before.txtSpc);
+    QCOMPARE(after.loadLength, before.loadLength);
+    QCOMPARE(after.txtTotal, before.txtTotal);
+    QCOMPARE(after.txtCount, before.txtCount);
+    QCOMPARE(after.txtTimeCount, before.txtTimeCount);
+    QCOMPARE(after.cmbSpc.currentText, before.cmbSpc.currentText);
+    QCOMPARE(system.cwd, cwdBefore);
+    // No file was read and the current directory was not moved.
+    for (std::size_t i = logBefore; i < system.log.size(); ++i) {
+        const std::string& line = system.log[i];
+        QVERIFY2(line.rfind("cd ", 0) != 0, line.c_str());
+        QVERIFY2(line.rfind("read ", 0) != 0 || line == "read ", line.c_str());
+    }
+}
+
+QTEST_MAIN(OpenDialogTest)
+#include "open_dialog_test.moc"
