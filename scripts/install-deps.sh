@@ -10,7 +10,7 @@ packages=(
   libglib2.0-dev libxcb1-dev libx11-dev libx11-xcb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # running the tests: a virtual X server, a window manager, input and window tools
-  xvfb xauth openbox xdotool x11-utils xfonts-base
+  xvfb xauth openbox xdotool x11-utils xfonts-base procps
   # the desktop's file-type database and default-application tools
   shared-mime-info desktop-file-utils xdg-utils
   # the Windows backend, cross-compiled and run under Wine

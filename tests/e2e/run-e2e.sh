@@ -1,0 +1,494 @@
+#!/usr/bin/env bash
+# Drives the real velquist program as a user would, against a stand-in SPC player, and checks
+# what the player saw. Runs one case in an X session of its own with a window manager:
+#
+#   tests/support/with-x.sh --wm -- tests/e2e/run-e2e.sh --case NAME --velquist PATH
+#       --player native|wine --standin PATH [--source-dir DIR] [--wine PATH --wineserver PATH]
+#       [--times T1,T2,T3]
+#
+# Cases:
+#   plays-list      a three-entry list (times 002, 001, 003, or those of --times) plays in
+#                   order, each player window closed at its time, and nothing happens after
+#                   the last
+#   plays-lf-list   the same list saved with LF line ends plays the same
+#   missing-file    an entry whose file is missing shows the "Velquist" message box and
+#                   starts nothing
+#
+# From a build folder the cases run as "ctest -L e2e" (add -V to see the measured times).
+#
+# Every case gets its own desktop (XDG folders) in which the stand-in is the default program
+# for audio/x-spc. The stand-in logs "start <file> <cwd> <ms>" and "close <file> <ms>" to
+# $VELQUIST_STANDIN_LOG. Set VELQUIST_E2E_KEEP=1 to keep the case's folder for inspection.
+set -uo pipefail
+
+case_name="" velquist="" player="native" standin="" source_dir="" wine="" wineserver=""
+times="002 001 003"
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --case) case_name=$2; shift 2 ;;
+    --velquist) velquist=$2; shift 2 ;;
+    --player) player=$2; shift 2 ;;
+    --standin) standin=$2; shift 2 ;;
+    --source-dir) source_dir=$2; shift 2 ;;
+    --wine) wine=$2; shift 2 ;;
+    --wineserver) wineserver=$2; shift 2 ;;
+    --times) times=${2//,/ }; shift 2 ;;
+    *) echo "run-e2e: unknown argument $1" >&2; exit 2 ;;
+  esac
+done
+if [ -z "$case_name" ] || [ ! -x "$velquist" ] || [ ! -f "$standin" ] || [ -z "${DISPLAY:-}" ]; then
+  echo "run-e2e: needs --case, an executable --velquist, a --standin and an X display" >&2
+  exit 2
+fi
+if [ "$player" = wine ] && { [ ! -x "$wine" ] || [ ! -x "$wineserver" ]; }; then
+  echo "run-e2e: the wine player needs --wine and --wineserver" >&2
+  exit 2
+fi
+
+# Absolute paths: the program is started from another folder.
+velquist=$(realpath "$velquist")
+standin=$(realpath "$standin")
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/velquist-e2e.XXXXXX")
+work=$(cd "$work" && pwd -P)
+list_dir=$work/list
+log=$work/standin.log
+velquist_pid=""
+main_window=""
+keeper_fd=""
+
+# ---------------------------------------------------------------- reporting and cleanup
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+t0=$(now_ms)
+note() { printf '[e2e %6.2fs] %s\n' "$(awk -v d=$(($(now_ms) - t0)) 'BEGIN{print d/1000}')" "$*"; }
+
+standin_pids() { pgrep -f -- "$work/(list|warmup)/" || true; }
+
+show_diagnostics() {
+  echo "---- stand-in log ($log)"
+  cat "$log" 2>/dev/null || echo "(none)"
+  echo "---- velquist stderr"
+  cat "$work/velquist.err" 2>/dev/null || echo "(none)"
+  echo "---- windows with a name"
+  xwininfo -root -tree 2>/dev/null | grep -E '^ +0x' | grep -v -e '(has no name)' -e '"Default IME"'
+  echo "---- stand-in processes"
+  for pid in $(standin_pids); do ps -o pid=,args= -p "$pid"; done
+  echo "----"
+}
+
+fail() {
+  echo "FAIL ($case_name, $player player): $*" >&2
+  show_diagnostics >&2
+  exit 1
+}
+
+cleanup() {
+  if [ -n "$velquist_pid" ] && kill -0 "$velquist_pid" 2>/dev/null; then
+    kill "$velquist_pid" 2>/dev/null
+    wait "$velquist_pid" 2>/dev/null
+  fi
+  for pid in $(standin_pids); do kill "$pid" 2>/dev/null; done
+  if [ "$player" = wine ]; then
+    [ -n "$keeper_fd" ] && exec {keeper_fd}>&-
+    "$wineserver" -k 2>/dev/null
+  fi
+  if [ "${VELQUIST_E2E_KEEP:-0}" = 1 ]; then
+    echo "run-e2e: kept $work"
+  else
+    rm -rf "$work"
+  fi
+}
+trap cleanup EXIT
+
+# wait_for SECONDS WHAT COMMAND...: runs COMMAND every 50 ms until it succeeds; fails the case
+# with WHAT when it has not succeeded within SECONDS.
+wait_for() {
+  local seconds=$1 what=$2
+  shift 2
+  local deadline=$(($(now_ms) + seconds * 1000))
+  until "$@"; do
+    [ "$(now_ms)" -ge "$deadline" ] && fail "timed out after ${seconds}s waiting for $what"
+    sleep 0.05
+  done
+}
+
+velquist_alive() {
+  kill -0 "$velquist_pid" 2>/dev/null || fail "velquist ended unexpectedly"
+}
+
+# The visible top-level windows whose title matches the regular expression $1.
+windows_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null; }
+
+# ---------------------------------------------------------------- the desktop of the case
+
+write_mime_definition() {
+  local target=$XDG_DATA_HOME/mime/packages/velquist-spc.xml
+  if [ -n "$source_dir" ] && [ -f "$source_dir/data/velquist-spc.xml" ]; then
+    cp "$source_dir/data/velquist-spc.xml" "$target"
+    return
+  fi
+  cat >"$target" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<mime-info xmlns="http://www.freedesktop.org/standards/shared-mime-info">
+  <mime-type type="audio/x-spc">
+    <comment>SPC music file</comment>
+    <glob pattern="*.spc"/>
+    <magic priority="80">
+      <match type="string" offset="0" value="SNES-SPC700 Sound File Data"/>
+    </magic>
+  </mime-type>
+</mime-info>
+XML
+}
+
+# Quotes an argument of a desktop entry's Exec line (paths needing escapes are refused before).
+exec_arg() { printf '"%s"' "$1"; }
+needs_no_escape() { [[ $1 != *[\"\`\$\\%]* ]] || fail "cannot put $1 into a desktop entry"; }
+
+setup_desktop() {
+  export HOME=$work/home
+  export XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache
+  export XDG_DATA_DIRS="$XDG_DATA_HOME:/usr/local/share:/usr/share"
+  export XDG_RUNTIME_DIR=$work/runtime
+  export VELQUIST_STANDIN_LOG=$log
+  # Qt's own dialogs, whatever the desktop around the test prefers.
+  unset QT_QPA_PLATFORMTHEME
+  mkdir -p "$HOME" "$XDG_DATA_HOME/applications" "$XDG_DATA_HOME/mime/packages" \
+    "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR" "$list_dir" "$work/elsewhere"
+
+  needs_no_escape "$standin"
+  needs_no_escape "$wine"
+  local exec_line
+  if [ "$player" = wine ]; then
+    exec_line="$(exec_arg "$wine") $(exec_arg "$standin") %f"
+  else
+    exec_line="$(exec_arg "$standin") %f"
+  fi
+  cat >"$XDG_DATA_HOME/applications/velquist-e2e-standin.desktop" <<EOF
+[Desktop Entry]
+Type=Application
+Name=Stand-in SPC player
+Exec=$exec_line
+MimeType=audio/x-spc;
+NoDisplay=true
+EOF
+  cat >"$XDG_CONFIG_HOME/mimeapps.list" <<EOF
+[Default Applications]
+audio/x-spc=velquist-e2e-standin.desktop
+
+[Added Associations]
+audio/x-spc=velquist-e2e-standin.desktop;
+EOF
+  chmod 700 "$XDG_RUNTIME_DIR"
+  write_mime_definition
+  update-mime-database "$XDG_DATA_HOME/mime" >/dev/null 2>&1 || fail "update-mime-database failed"
+  update-desktop-database "$XDG_DATA_HOME/applications" >/dev/null 2>&1 || true
+
+  # The desktop must be right before the program is blamed for anything.
+  local default
+  default=$(gio mime audio/x-spc 2>/dev/null | head -n1)
+  [[ $default == *velquist-e2e-standin.desktop* ]] ||
+    fail "the stand-in is not the default for audio/x-spc: $default"
+}
+
+setup_wine() {
+  export WINEPREFIX=$work/wineprefix WINEARCH=win64 WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+  # A server that stays up between the players makes each start quick; "wineserver -k" ends it.
+  mkdir -p "$WINEPREFIX"
+  "$wineserver" -p || fail "wineserver did not start"
+  local started
+  started=$(now_ms)
+  timeout 240 "$wine" wineboot --init >"$work/wineboot.log" 2>&1 ||
+    fail "wineboot --init failed: $(cat "$work/wineboot.log")"
+  note "wine prefix ready in $(($(now_ms) - started)) ms"
+
+  # When its last program ends, Wine shuts its own background processes down, and the next
+  # program then waits some twelve seconds for its first window: longer than an entry plays.
+  # A console that waits on a pipe for commands keeps them running between the players.
+  mkfifo "$work/keeper.in"
+  "$wine" cmd.exe <"$work/keeper.in" >"$work/keeper.out" 2>&1 &
+  exec {keeper_fd}>"$work/keeper.in"
+
+  # Open and close the stand-in once, so that the program is blamed for nothing that is the
+  # stand-in's or Wine's.
+  started=$(now_ms)
+  mkdir -p "$work/warmup"
+  spc_file warmup.spc "$work/warmup"
+  VELQUIST_STANDIN_LOG=$work/warmup.log "$wine" "$standin" "$work/warmup/warmup.spc" \
+    >"$work/warmup.out" 2>&1 &
+  local warm_pid=$! warm_window=""
+  warm_window_shown() {
+    warm_window=$(windows_named '^warmup\.spc - WinSPC$' | head -n1)
+    [ -n "$warm_window" ]
+  }
+  wait_for 120 "the Windows stand-in's first window" warm_window_shown
+  focus_window "$warm_window"
+  xdotool key alt+F4
+  warm_ended() { ! kill -0 "$warm_pid" 2>/dev/null; }
+  wait_for 30 "the Windows stand-in to end after its window was closed" warm_ended
+  grep -q '^close ' "$work/warmup.log" ||
+    fail "the Windows stand-in did not log its close: $(cat "$work/warmup.log")"
+  note "Windows stand-in warmed up in $(($(now_ms) - started)) ms"
+}
+
+# spc_file NAME [FOLDER]: a small file that the desktop recognises as SPC music.
+spc_file() {
+  {
+    printf 'SNES-SPC700 Sound File Data v0.30\x1a\x1a\x1a\x1e'
+    head -c 256 /dev/zero
+  } >"${2:-$list_dir}/$1"
+}
+
+# write_list FILE LINE_END NAME,TIME...
+write_list() {
+  local file=$1 line_end=$2
+  shift 2
+  : >"$file"
+  local entry
+  for entry in "$@"; do printf '%s%b' "$entry" "$line_end" >>"$file"; done
+}
+
+# ---------------------------------------------------------------- the user's actions
+
+start_velquist() {
+  : >"$log"
+  # Started from another folder, so that the player's working directory shows which folder
+  # the program hands it.
+  (
+    cd "$work/elsewhere" || exit 1
+    # Only the test holds Wine's keeper pipe open, so that closing it ends the keeper.
+    [ -n "$keeper_fd" ] && exec {keeper_fd}>&-
+    exec "$velquist" >"$work/velquist.out" 2>"$work/velquist.err"
+  ) &
+  velquist_pid=$!
+  wait_for 30 "the main window \"Velquist\"" main_window_shown
+  note "main window $main_window"
+}
+
+main_window_shown() {
+  velquist_alive
+  main_window=$(windows_named '^Velquist$' | head -n1)
+  [ -n "$main_window" ]
+}
+
+focus_window() {
+  xdotool windowactivate --sync "$1" >/dev/null 2>&1
+  wait_for 5 "window $1 to get the focus" has_focus "$1"
+}
+has_focus() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+
+# click_at X Y: clicks the main window at X, Y of its client area; notes the time in clicked_ms.
+click_at() {
+  velquist_alive
+  xdotool mousemove --sync --window "$main_window" "$1" "$2"
+  clicked_ms=$(now_ms)
+  xdotool click 1
+}
+
+# Clicks "Open Spc List", types the list's path into the dialog and presses Return.
+open_list() {
+  local path=$1 dialog=""
+  click_at 50 28
+  dialog_shown() {
+    velquist_alive
+    dialog=$(windows_named '^Open Spc List$' | head -n1)
+    [ -n "$dialog" ]
+  }
+  wait_for 15 "the dialog \"Open Spc List\"" dialog_shown
+  focus_window "$dialog"
+  xdotool type --delay 5 "$path"
+  xdotool key Return
+  dialog_gone() { [ -z "$(windows_named '^Open Spc List$')" ]; }
+  wait_for 10 "the dialog to close after Return" dialog_gone
+  note "opened $path"
+}
+
+click_play() {
+  click_at 150 28
+  play_clicked_ms=$clicked_ms
+  note "clicked Play"
+}
+
+# Closes the program as the user does, through the window manager, and checks that it ends
+# well (in the sanitizer build a leak or a fault makes the exit code nonzero).
+close_velquist() {
+  focus_window "$main_window"
+  xdotool key alt+F4
+  local pid=$velquist_pid
+  velquist_ended() { ! kill -0 "$pid" 2>/dev/null; }
+  wait_for 20 "velquist to end after its window was closed" velquist_ended
+  wait "$pid"
+  local rc=$?
+  velquist_pid=""
+  [ "$rc" -eq 0 ] || fail "velquist ended with exit code $rc"
+}
+
+# ---------------------------------------------------------------- what the player saw
+
+log_lines() { grep -c '' "$log" || true; }
+close_count() { grep -c '^close ' "$log" || true; }
+
+# The path and working directory as the player sees them: Wine shows Unix folders on Z:.
+expected_cwd() {
+  local folder
+  folder=$(cd "$(dirname "$velquist")" && pwd -P)
+  if [ "$player" = wine ]; then
+    printf 'Z:%s' "${folder//\//\\}"
+  else
+    printf '%s' "$folder"
+  fi
+}
+
+# millis_of PREFIX: the time on the log line that is PREFIX followed by a number, or nothing.
+millis_of() {
+  local line
+  while IFS= read -r line; do
+    if [[ $line == "$1"* ]]; then
+      local rest=${line#"$1"}
+      [[ $rest =~ ^[0-9]+$ ]] && { echo "$rest"; return; }
+    fi
+  done <"$log"
+}
+
+no_player_left() {
+  [ -z "$(standin_pids)" ] && [ -z "$(xdotool search --name ' - WinSPC$' 2>/dev/null)" ]
+}
+
+# check_played NAME,TIME...: every entry started in order in the list's folder with the
+# program's folder as working directory, and closed at its time.
+check_played() {
+  local cwd count=$#
+  cwd=$(expected_cwd)
+  enough_closes() {
+    velquist_alive
+    [ "$(close_count)" -ge "$count" ]
+  }
+  local total=0 entry
+  for entry in "$@"; do total=$((total + 10#${entry##*,})); done
+  wait_for $((total + 20)) "$count players to be started and closed" enough_closes
+
+  local starts
+  starts=$(grep '^start ' "$log" | cut -d' ' -f2 | tr '\n' ' ')
+  local expected_starts=""
+  for entry in "$@"; do expected_starts+="$list_dir/${entry%,*} "; done
+  [ "$starts" = "$expected_starts" ] ||
+    fail "players started for: $starts; expected: $expected_starts"
+
+  # An entry's clock starts when its player is launched: on the Play click for the first
+  # entry, right after the previous window was asked to close for the others. So each window
+  # is asked to close the entry's time after the previous one (or the click), and, with a
+  # player that starts at once, the entry's time after the player logged its start. Wine
+  # takes a few hundred milliseconds to start a program, so for it only the first holds.
+  # Half a second covers launching and scheduling.
+  printf '%-11s %4s %10s %10s %14s %9s %14s %9s\n' entry time "start (ms)" "close (ms)" \
+    "close-previous" offset "close-start" offset
+  local k=0 failures=""
+  local -a names=() seconds=() starts=() closes=()
+  for entry in "$@"; do
+    names+=("${entry%,*}")
+    seconds+=($((10#${entry##*,})))
+    local file=$list_dir/${entry%,*} start close
+    start=$(millis_of "start $file $cwd ")
+    [ -n "$start" ] || fail "entry $k: no start line \"start $file $cwd <ms>\""
+    close=$(millis_of "close $file ")
+    [ -n "$close" ] || fail "entry $k: no close line for $file"
+    starts+=("$start")
+    closes+=("$close")
+    k=$((k + 1))
+  done
+  local previous=$play_clicked_ms
+  for ((k = 0; k < count; k++)); do
+    local due=$((seconds[k] * 1000))
+    local since_previous=$((closes[k] - previous)) held=$((closes[k] - starts[k]))
+    local late=$((since_previous - due)) held_off=$((held - due))
+    [ "${late#-}" -gt 500 ] && failures+=" ${names[k]} closed ${late} ms off its time;"
+    if [ "$player" = native ] && [ "${held_off#-}" -gt 500 ]; then
+      failures+=" ${names[k]} closed ${held_off} ms off its time after its start;"
+    fi
+    printf '%-11s %4s %10d %10d %11d ms %+6d ms %11d ms %+6d ms\n' "${names[k]}" \
+      "${seconds[k]}" $((starts[k] - play_clicked_ms)) $((closes[k] - play_clicked_ms)) \
+      "$since_previous" "$late" "$held" "$held_off"
+    previous=${closes[k]}
+  done
+  [ -z "$failures" ] || fail "not at the entries' times (±500 ms):$failures"
+
+  wait_for 10 "every player to end and its window to go" no_player_left
+
+  # After the last entry the clock stops: nothing more is started.
+  local lines
+  lines=$(log_lines)
+  sleep 2
+  velquist_alive
+  [ "$(log_lines)" = "$lines" ] || fail "something happened after the last entry"
+  note "nothing more happened in the 2 s after the last entry"
+}
+
+# ---------------------------------------------------------------- the cases
+
+case_plays_list() {
+  local line_end=$1
+  local -a names=(first.spc second.spc third.spc) the_list=() entry_times=()
+  read -r -a entry_times <<<"$times"
+  [ "${#entry_times[@]}" -eq 3 ] || fail "--times needs three times, not: $times"
+  local k
+  for k in 0 1 2; do
+    spc_file "${names[k]}"
+    the_list+=("${names[k]},${entry_times[k]}")
+  done
+  write_list "$list_dir/songs.spl" "$line_end" "${the_list[@]}"
+  start_velquist
+  open_list "$list_dir/songs.spl"
+  click_play
+  check_played "${the_list[@]}"
+  close_velquist
+}
+
+case_missing_file() {
+  spc_file second.spc
+  write_list "$list_dir/songs.spl" '\r\n' absent.spc,002 second.spc,001
+  start_velquist
+  open_list "$list_dir/songs.spl"
+  click_play
+
+  local box=""
+  box_shown() {
+    velquist_alive
+    box=$(windows_named '^Velquist$' | grep -vx "$main_window" | head -n1)
+    [ -n "$box" ]
+  }
+  wait_for 10 "a message box titled \"Velquist\"" box_shown
+  local props
+  props=$(xprop -id "$box" WM_TRANSIENT_FOR _NET_WM_WINDOW_TYPE _NET_WM_STATE 2>/dev/null)
+  [[ $props == *"WM_TRANSIENT_FOR(WINDOW): window id # $(printf '0x%x' "$main_window")"* ]] ||
+    fail "the \"Velquist\" window $box does not belong to the main window: $props"
+  [[ $props == *_NET_WM_WINDOW_TYPE_DIALOG* ]] || fail "window $box is not a dialog: $props"
+  [[ $props == *_NET_WM_STATE_MODAL* ]] || fail "the message box is not modal: $props"
+  note "message box $box shown"
+
+  focus_window "$box"
+  xdotool key Return
+  box_gone() { ! xdotool search --onlyvisible --name '^Velquist$' 2>/dev/null | grep -qx "$box"; }
+  wait_for 10 "the message box to close after Return" box_gone
+
+  # The clock was never started, so nothing follows either.
+  sleep 1.5
+  velquist_alive
+  [ "$(log_lines)" = 0 ] || fail "a player was started for a list whose first file is missing"
+  no_player_left || fail "a player is running"
+  note "nothing was started"
+  close_velquist
+}
+
+setup_desktop
+[ "$player" = wine ] && setup_wine
+note "case $case_name with the $player player in $work"
+case "$case_name" in
+  plays-list) case_plays_list '\r\n' ;;
+  plays-lf-list) case_plays_list '\n' ;;
+  missing-file) case_missing_file ;;
+  *) fail "no case named $case_name" ;;
+esac
+note "PASS"
+exit 0
