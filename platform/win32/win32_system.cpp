@@ -1,0 +1,213 @@
+// The operating system's services on Windows.
+//
+// Every text crosses into Windows as UTF-16 through the W functions. The A functions would
+// convert to the ANSI code page and then call those same W functions, so for every text
+// that has an ANSI form the result is the same; for a name with a character outside the
+// code page ("Ω.spc" on a Western system) the A functions would see "?" in its place and
+// fail to find the file or the player's window, while the W functions get it right.
+
+#include "platform/platform.h"
+#include "platform/win32/shell_error_text.h"
+#include "platform/win32/wide_text.h"
+
+#include <windows.h>
+// windows.h first: the headers below build on its types.
+#include <shellapi.h>
+#include <shlwapi.h>
+
+#include <cstdint>
+#include <utility>
+
+namespace velquist {
+namespace {
+
+using win32::fromApiText;
+using win32::toApiText;
+
+HWND toHandle(WindowId window) {
+    return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window));
+}
+
+WindowId toWindowId(HWND handle) {
+    return static_cast<WindowId>(reinterpret_cast<std::uintptr_t>(handle));
+}
+
+// Closes a kernel handle when it goes out of scope.
+class HandleCloser {
+public:
+    explicit HandleCloser(HANDLE handle) : handle_(handle) {}
+    ~HandleCloser() { CloseHandle(handle_); }
+    HandleCloser(const HandleCloser&) = delete;
+    HandleCloser& operator=(const HandleCloser&) = delete;
+
+private:
+    HANDLE handle_;
+};
+
+FileContents readFailure(std::string reason) {
+    return {false, {}, std::move(reason)};
+}
+
+// The folder part of a full path; a drive root keeps its backslash ("C:\a.exe" gives "C:\").
+std::wstring folderPart(const std::wstring& path) {
+    const std::size_t separator = path.find_last_of(L"\\/");
+    if (separator == std::wstring::npos) {
+        return path;
+    }
+    const bool atDriveRoot = separator == 2 && path[1] == L':';
+    return path.substr(0, atDriveRoot ? separator + 1 : separator);
+}
+
+// Whether SPC files have a program to open them. Asked after a failed launch because the
+// shell does not always say so itself (Wine leaves neither a result code nor an error).
+bool spcFilesHaveOpenCommand() {
+    DWORD length = 0;
+    const HRESULT result =
+        AssocQueryStringW(ASSOCF_NOTRUNCATE, ASSOCSTR_COMMAND, L".spc", L"open", nullptr, &length);
+    return (result == S_FALSE || result == S_OK) && length > 1;
+}
+
+class Win32System final : public SystemServices {
+public:
+    LaunchResult openWithSpcPlayer(const std::string& path,
+                                   const std::string& workingDirectory) override {
+        const std::optional<std::wstring> file = toApiText(path);
+        const std::optional<std::wstring> folder = toApiText(workingDirectory);
+        if (!file) {
+            return {false, "the file's name cannot be passed to Windows"};
+        }
+        if (!folder) {
+            return {false, "the working folder's name cannot be passed to Windows"};
+        }
+
+        SHELLEXECUTEINFOW info{};
+        info.cbSize = sizeof info;
+        // The ".spc" class chooses the program whatever the file is named, so an entry
+        // named "x.exe" is handed to the SPC player and never run itself. No dialog of the
+        // shell's own: a failure comes back to the caller as a reason.
+        info.fMask = SEE_MASK_CLASSNAME | SEE_MASK_FLAG_NO_UI;
+        info.lpClass = L".spc";
+        info.lpVerb = L"open";
+        info.lpFile = file->c_str();
+        info.lpParameters = L"";
+        info.lpDirectory = folder->empty() ? nullptr : folder->c_str();
+        info.nShow = SW_SHOWNORMAL;
+
+        SetLastError(ERROR_SUCCESS);
+        const BOOL ok = ShellExecuteExW(&info);
+        const DWORD systemError = GetLastError();
+        const auto shellCode = reinterpret_cast<INT_PTR>(info.hInstApp);
+        if (ok && shellCode > 32) {
+            return {true, {}};
+        }
+        if (!spcFilesHaveOpenCommand()) {
+            return {false, "no application is associated with SPC files"};
+        }
+        return {false, win32::launchFailureText(shellCode, ok ? ERROR_SUCCESS : systemError)};
+    }
+
+    WindowId findWindow(const std::string& title) override {
+        const std::optional<std::wstring> wide = toApiText(title);
+        if (!wide) {
+            return 0;
+        }
+        return toWindowId(FindWindowW(nullptr, wide->c_str()));
+    }
+
+    bool postCloseRequest(WindowId window) override {
+        const HWND handle = toHandle(window);
+        // PostMessage reads a null handle as "this thread" and HWND_BROADCAST as "every
+        // top-level window"; only a window that exists may get the request.
+        if (!IsWindow(handle)) {
+            return false;
+        }
+        return PostMessageW(handle, WM_CLOSE, 0, 0) != 0;
+    }
+
+    std::string currentDirectory() override {
+        std::wstring buffer;
+        for (;;) {
+            const DWORD needed = GetCurrentDirectoryW(0, nullptr);
+            if (needed == 0) {
+                return {};
+            }
+            buffer.resize(needed);
+            const DWORD written = GetCurrentDirectoryW(needed, buffer.data());
+            if (written < needed) {
+                buffer.resize(written);
+                return fromApiText(buffer);
+            }
+            // The directory changed to a longer one in between: ask again.
+        }
+    }
+
+    bool setCurrentDirectory(const std::string& folder) override {
+        const std::optional<std::wstring> wide = toApiText(folder);
+        return wide && !wide->empty() && SetCurrentDirectoryW(wide->c_str()) != 0;
+    }
+
+    std::string programFolder() override {
+        std::wstring buffer(MAX_PATH, L'\0');
+        for (;;) {
+            const DWORD size = static_cast<DWORD>(buffer.size());
+            const DWORD written = GetModuleFileNameW(nullptr, buffer.data(), size);
+            if (written == 0) {
+                return {};
+            }
+            if (written < size) {
+                buffer.resize(written);
+                return fromApiText(folderPart(buffer));
+            }
+            buffer.resize(buffer.size() * 2); // cut short: try a larger buffer
+        }
+    }
+
+    bool isOrdinaryFile(const std::string& path) override {
+        const std::optional<std::wstring> wide = toApiText(path);
+        if (!wide || wide->empty()) {
+            return false;
+        }
+        // One exact name: "*" and "?" are not wildcards here but names no file can have.
+        const DWORD attributes = GetFileAttributesW(wide->c_str());
+        return attributes != INVALID_FILE_ATTRIBUTES &&
+               (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    }
+
+    FileContents readFile(const std::string& path) override {
+        const std::optional<std::wstring> wide = toApiText(path);
+        if (!wide || wide->empty()) {
+            return readFailure("the name is not a valid file name");
+        }
+        const HANDLE file = CreateFileW(
+            wide->c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            return readFailure(win32::systemErrorText(GetLastError()));
+        }
+        const HandleCloser closer(file);
+
+        // Read to the end rather than trusting the size: the file may grow while we read.
+        FileContents contents{true, {}, {}};
+        char chunk[64 * 1024];
+        for (;;) {
+            DWORD got = 0;
+            if (!ReadFile(file, chunk, sizeof chunk, &got, nullptr)) {
+                return readFailure(win32::systemErrorText(GetLastError()));
+            }
+            if (got == 0) {
+                return contents;
+            }
+            contents.bytes.append(chunk, got);
+        }
+    }
+
+    PathStyle pathStyle() const override { return PathStyle::Windows; }
+};
+
+} // namespace
+
+std::unique_ptr<SystemServices> makeNativeSystem() {
+    return std::make_unique<Win32System>();
+}
+
+} // namespace velquist

@@ -1,0 +1,359 @@
+// Checks the Windows backend against the real system: windows found by title and closed,
+// files looked up and read, the current directory, the program's folder, and files opened
+// through the SPC association (no association; the stand-in player registered; a missing
+// player). Run under Wine by scripts/test-win32.sh:
+//   win32_backend_test.exe <full path of standin_player_win.exe>
+
+#include "check.h"
+#include "spc_association.h"
+#include "test_files.h"
+#include "test_window.h"
+
+#include "platform/platform.h"
+#include "platform/win32/wide_text.h"
+
+#include <windows.h>
+// windows.h first: the headers below build on its types.
+#include <objbase.h>
+#include <shellapi.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using velquist::SystemServices;
+using velquist::WindowId;
+
+// Non-ASCII names: "café" has a form in the Western ANSI code page, "Ωmega" has none.
+const std::string kCafe = "caf\xc3\xa9";
+const std::string kOmega = "\xce\xa9mega";
+
+std::int64_t nowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+bool waitUntil(const std::function<bool()>& condition, int milliseconds) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        Sleep(20);
+    }
+    return true;
+}
+
+std::string swapAsciiCase(std::string text) {
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        } else if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return text;
+}
+
+void testWindowFoundAndClosed(SystemServices& system) {
+    struct Case {
+        const char* name;
+        std::string title;
+    };
+    const Case cases[] = {
+        {"plain title", "song.spc - WinSPC"},
+        {"Latin-1 letter", kCafe + ".spc - WinSPC"},
+        {"letter outside the ANSI code page", kOmega + ".spc - WinSPC"},
+        {"name with a folder", "sub\\a.spc - WinSPC"},
+    };
+    for (const Case& c : cases) {
+        check::setCase(std::string("window: ") + c.name);
+        TestWindow window(c.title);
+        CHECK(window.id() != 0);
+        CHECK_EQ(system.findWindow(c.title), window.id());
+        CHECK_EQ(system.findWindow(swapAsciiCase(c.title)), window.id());
+        // Only the whole title matches, and a NUL does not cut the title short.
+        CHECK_EQ(system.findWindow(c.title.substr(0, c.title.size() - 1)), WindowId{0});
+        CHECK_EQ(system.findWindow(c.title + " "), WindowId{0});
+        CHECK_EQ(system.findWindow(c.title + std::string("\0x", 2)), WindowId{0});
+
+        CHECK(system.postCloseRequest(window.id()));
+        CHECK(window.waitUntilGone(5000));
+        CHECK(window.receivedClose());
+        CHECK_EQ(system.findWindow(c.title), WindowId{0});
+        CHECK(!system.postCloseRequest(window.id()));
+    }
+}
+
+// A close request goes to one existing window, never to a thread or to every window.
+void testCloseRequestNeedsAWindow(SystemServices& system) {
+    struct Case {
+        const char* name;
+        WindowId window;
+    };
+    const Case cases[] = {
+        {"no window (0)", 0},
+        {"every top-level window (HWND_BROADCAST)", 0xffff},
+        {"a handle no window has", 0x7ffe1230},
+    };
+    TestWindow bystander("bystander.spc - WinSPC");
+    for (const Case& c : cases) {
+        check::setCase(std::string("close request: ") + c.name);
+        CHECK(!system.postCloseRequest(c.window));
+    }
+    check::setCase("close request: bystander");
+    Sleep(300);
+    CHECK(!bystander.receivedClose());
+    CHECK_EQ(system.findWindow("bystander.spc - WinSPC"), bystander.id());
+}
+
+void testFileLookup(SystemServices& system, const TempFolder& folder) {
+    check::setCase("file lookup: setup");
+    CHECK(writeFile(folder / "a.spc", "x"));
+    CHECK(writeFile(folder / (kOmega + " " + kCafe + ".spc"), "x"));
+    CHECK(makeFolder(folder / "sub.spc"));
+    CHECK(writeFile(folder / "sub.spc\\in.spc", "x"));
+
+    struct Case {
+        const char* name;
+        std::string path;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"a file", folder / "a.spc", true},
+        {"other letter case", folder / "A.SPC", true},
+        {"name outside the ANSI code page", folder / (kOmega + " " + kCafe + ".spc"), true},
+        {"doubled separator, as joined at a drive root", folder.path() + "\\\\a.spc", true},
+        {"file in a folder", folder / "sub.spc\\in.spc", true},
+        {"a folder", folder / "sub.spc", false},
+        {"the temporary folder with a final separator", folder.path() + "\\", false},
+        {"missing file", folder / "b.spc", false},
+        {"wildcard ?", folder / "a.sp?", false},
+        {"wildcard *", folder / "*.spc", false},
+        {"empty path", "", false},
+        {"NUL inside", folder / std::string("a.spc\0.txt", 10), false},
+        {"too long", folder / std::string(40000, 'a'), false},
+        {"not UTF-8", folder / "caf\xe9.spc", false},
+    };
+    for (const Case& c : cases) {
+        check::setCase(std::string("file lookup: ") + c.name);
+        CHECK_EQ(system.isOrdinaryFile(c.path), c.expected);
+    }
+}
+
+void testReadFile(SystemServices& system, const TempFolder& folder) {
+    std::string everyByte;
+    for (int b = 0; b < 256; ++b) {
+        everyByte += static_cast<char>(b);
+    }
+    const std::string list = "song1.spc,120\r\nsong2.spc,245\r\nlone LF\nlone CR\r";
+    const std::string large(200 * 1024 + 7, 'q'); // more than one read
+    check::setCase("read file: setup");
+    CHECK(writeFile(folder / "every byte.bin", everyByte));
+    CHECK(writeFile(folder / "list.spl", list));
+    CHECK(writeFile(folder / "large.spl", large));
+    CHECK(writeFile(folder / "empty.spl", ""));
+    CHECK(writeFile(folder / (kOmega + ".spl"), list));
+    CHECK(makeFolder(folder / "folder.spl"));
+
+    struct Case {
+        const char* name;
+        std::string path;
+        bool ok;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"every byte value", folder / "every byte.bin", true, everyByte},
+        {"line ends kept", folder / "list.spl", true, list},
+        {"large file", folder / "large.spl", true, large},
+        {"empty file", folder / "empty.spl", true, ""},
+        {"name outside the ANSI code page", folder / (kOmega + ".spl"), true, list},
+        {"missing file", folder / "missing.spl", false, ""},
+        {"a folder", folder / "folder.spl", false, ""},
+        {"empty path", "", false, ""},
+        {"NUL inside", folder / std::string("list.spl\0x", 10), false, ""},
+    };
+    for (const Case& c : cases) {
+        check::setCase(std::string("read file: ") + c.name);
+        const velquist::FileContents contents = system.readFile(c.path);
+        CHECK_EQ(contents.ok, c.ok);
+        CHECK_EQ(contents.bytes, c.bytes);
+        CHECK_EQ(contents.reason.empty(), c.ok);
+    }
+}
+
+void testCurrentDirectory(SystemServices& system, const TempFolder& folder) {
+    const std::string original = system.currentDirectory();
+    const std::string nonAnsi = folder / (kOmega + " folder");
+    check::setCase("current directory: setup");
+    CHECK(makeFolder(nonAnsi));
+    CHECK(writeFile(folder / "plain.spc", "x"));
+
+    struct Case {
+        const char* name;
+        std::string folder;
+        bool accepted;
+        std::string expected; // what currentDirectory() then gives
+    };
+    const Case cases[] = {
+        {"a folder", folder.path(), true, folder.path()},
+        {"final separator dropped", folder.path() + "\\", true, folder.path()},
+        {"name outside the ANSI code page", nonAnsi, true, nonAnsi},
+        {"drive root keeps its separator", "C:\\", true, "C:\\"},
+        {"missing folder refused", folder / "missing", false, "C:\\"},
+        {"a file refused", folder / "plain.spc", false, "C:\\"},
+        {"empty text refused", "", false, "C:\\"},
+    };
+    for (const Case& c : cases) {
+        check::setCase(std::string("current directory: ") + c.name);
+        CHECK_EQ(system.setCurrentDirectory(c.folder), c.accepted);
+        CHECK_EQ(system.currentDirectory(), c.expected);
+    }
+    check::setCase("current directory: relative lookup");
+    CHECK(system.setCurrentDirectory(folder.path()));
+    CHECK(system.isOrdinaryFile("plain.spc"));
+    CHECK(system.setCurrentDirectory(original));
+    CHECK_EQ(system.currentDirectory(), original);
+}
+
+void testProgramFolder(SystemServices& system) {
+    check::setCase("program folder");
+    const std::string programFolder = system.programFolder();
+    CHECK(!programFolder.empty());
+    CHECK(programFolder.back() != '\\');
+    CHECK(system.isOrdinaryFile(programFolder + "\\win32_backend_test.exe"));
+    CHECK(system.pathStyle() == velquist::PathStyle::Windows);
+}
+
+void testLaunchWithoutAssociation(SystemServices& system, const TempFolder& folder) {
+    check::setCase("launch: no program registered for SPC files");
+    CHECK(writeFile(folder / "unplayed.spc", "x"));
+    const velquist::LaunchResult result =
+        system.openWithSpcPlayer(folder / "unplayed.spc", folder.path());
+    CHECK(!result.started);
+    CHECK_EQ(result.reason, "no application is associated with SPC files");
+}
+
+// The line of `log` that begins with `prefix`, once it is there.
+std::string waitForLogLine(const std::string& log, const std::string& prefix) {
+    std::string found;
+    waitUntil(
+        [&] {
+            std::istringstream lines(readWholeFile(log));
+            for (std::string line; std::getline(lines, line);) {
+                if (line.rfind(prefix, 0) == 0) {
+                    found = line;
+                    return true;
+                }
+            }
+            return false;
+        },
+        15000);
+    return found;
+}
+
+// The milliseconds at the end of a log line that is `prefix` followed by digits, or -1.
+std::int64_t timeAfter(const std::string& line, const std::string& prefix) {
+    if (line.rfind(prefix, 0) != 0 || line.size() == prefix.size() ||
+        line.find_first_not_of("0123456789", prefix.size()) != std::string::npos) {
+        return -1;
+    }
+    return std::stoll(line.substr(prefix.size()));
+}
+
+void testLaunchThroughAssociation(SystemServices& system, const TempFolder& folder,
+                                  const std::string& standinPath) {
+    check::setCase("launch: setup");
+    const std::string log = folder / "standin.log";
+    const std::string workFolder = folder / "work folder";
+    CHECK(makeFolder(workFolder));
+    CHECK(SetEnvironmentVariableW(L"VELQUIST_STANDIN_LOG",
+                                  velquist::win32::toApiText(log).value_or(L"").c_str()));
+    CHECK(registerSpcPlayer(standinPath));
+
+    // Whatever the file is named, the SPC player gets it: a ".txt" is not shown in an
+    // editor and an ".exe" is not run.
+    const char* const names[] = {
+        "song.spc", "Song Two.SPC", "notes.txt", "tune.exe", "no extension",
+    };
+    std::vector<std::string> fileNames(std::begin(names), std::end(names));
+    fileNames.push_back(kOmega + " " + kCafe + ".spc");
+
+    for (const std::string& name : fileNames) {
+        check::setCase("launch: " + name);
+        const std::string path = folder / name;
+        CHECK(writeFile(path, "MZ not really a program"));
+        const std::int64_t before = nowMs();
+        const velquist::LaunchResult result = system.openWithSpcPlayer(path, workFolder);
+        CHECK(result.started);
+        CHECK_EQ(result.reason, "");
+
+        const std::string startPrefix = "start " + path + " " + workFolder + " ";
+        const std::int64_t started =
+            timeAfter(waitForLogLine(log, "start " + path + " "), startPrefix);
+        CHECK(started >= before - 1000 && started <= nowMs() + 1000);
+
+        const std::string title = name + " - WinSPC";
+        WindowId window = 0;
+        CHECK(waitUntil([&] { return (window = system.findWindow(title)) != 0; }, 15000));
+        CHECK(system.postCloseRequest(window));
+        const std::string closePrefix = "close " + path + " ";
+        const std::int64_t closed = timeAfter(waitForLogLine(log, closePrefix), closePrefix);
+        CHECK(closed >= started);
+        CHECK(waitUntil([&] { return system.findWindow(title) == 0; }, 15000));
+    }
+
+    check::setCase("launch: the registered program is missing");
+    CHECK(registerSpcPlayer(folder / "missing player.exe"));
+    const velquist::LaunchResult missing =
+        system.openWithSpcPlayer(folder / "song.spc", workFolder);
+    CHECK(!missing.started);
+    CHECK_EQ(missing.reason, "the file or the program registered for SPC files was not found");
+
+    check::setCase("launch: association removed again");
+    unregisterSpcPlayer();
+    const velquist::LaunchResult removed =
+        system.openWithSpcPlayer(folder / "song.spc", workFolder);
+    CHECK(!removed.started);
+    CHECK_EQ(removed.reason, "no application is associated with SPC files");
+}
+
+} // namespace
+
+int main() {
+    int argc = 0;
+    wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    if (argv == nullptr || argc != 2) {
+        std::printf("usage: win32_backend_test.exe <path of standin_player_win.exe>\n");
+        return 2;
+    }
+    const std::string standinPath = velquist::win32::fromApiText(argv[1]);
+    LocalFree(argv);
+    // The shell may hand the file to COM-based handlers, as in any program with a window.
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+
+    const std::unique_ptr<SystemServices> system = velquist::makeNativeSystem();
+    {
+        const TempFolder folder;
+        testWindowFoundAndClosed(*system);
+        testCloseRequestNeedsAWindow(*system);
+        testFileLookup(*system, folder);
+        testReadFile(*system, folder);
+        testCurrentDirectory(*system, folder);
+        testProgramFolder(*system);
+        testLaunchWithoutAssociation(*system, folder);
+        testLaunchThroughAssociation(*system, folder, standinPath);
+    }
+    CoUninitialize();
+    return check::finish();
+}
