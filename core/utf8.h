@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,10 @@ void appendUtf8(std::string& out, std::u32string_view text);
 
 // The UTF-8 form of `text`.
 std::string toUtf8(std::u32string_view text);
+
+// Decodes the UTF-8 sequence at `bytes[index]` into `decoded`; returns its length in
+// bytes, or 0 when it is not well-formed.
+std::size_t decodeUtf8Char(std::string_view bytes, std::size_t index, char32_t& decoded);
 
 // The code points of `bytes`, or nothing when they are not well-formed UTF-8 (overlong
 // forms, surrogates and values past U+10FFFF are not).

@@ -2,8 +2,10 @@
 
 #include "core/utf8.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace velquist {
 namespace {
@@ -16,54 +18,79 @@ constexpr std::array<char32_t, 32> kWindows1252High = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-std::u32string decodeWindows1252(std::string_view bytes) {
-    std::u32string text;
-    text.reserve(bytes.size());
-    for (const char byte : bytes) {
-        const auto b = static_cast<std::uint8_t>(byte);
-        text.push_back(b >= 0x80 && b < 0xA0 ? kWindows1252High[b - 0x80] : char32_t{b});
+enum class Encoding { Utf8, Windows1252 };
+
+// How many times `byte` occurs in `bytes`; memchr finds each one fast.
+std::size_t occurrences(std::string_view bytes, char byte) {
+    std::size_t count = 0;
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    while ((p = static_cast<const char*>(
+                std::memchr(p, byte, static_cast<std::size_t>(end - p)))) != nullptr) {
+        ++count;
+        ++p;
     }
-    return text;
+    return count;
 }
 
-std::u32string withCrLfLineEnds(std::u32string_view text) {
-    std::u32string out;
-    out.reserve(text.size() + text.size() / 16 + 2);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char32_t c = text[i];
-        if (c == U'\r') {
-            out += U"\r\n";
-            if (i + 1 < text.size() && text[i + 1] == U'\n') {
-                ++i;
-            }
-        } else if (c == U'\n') {
-            out += U"\r\n";
+// Decodes `bytes` into `out` (already sized for the worst case) at `p`, writing every line
+// end as CR LF. Returns the end of what was written, or nullptr when the bytes are not
+// valid in `encoding`.
+char32_t* decodeWithCrLf(std::string_view bytes, Encoding encoding, char32_t* p) {
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const auto byte = static_cast<std::uint8_t>(bytes[i]);
+        if (byte == '\r' || byte == '\n') {
+            *p++ = U'\r';
+            *p++ = U'\n';
+            const bool crLf = byte == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n';
+            i += crLf ? 2 : 1;
+        } else if (byte < 0x80) {
+            *p++ = byte;
+            ++i;
+        } else if (encoding == Encoding::Windows1252) {
+            *p++ = byte < 0xA0 ? kWindows1252High[byte - 0x80] : char32_t{byte};
+            ++i;
         } else {
-            out.push_back(c);
+            const std::size_t length = decodeUtf8Char(bytes, i, *p);
+            if (length == 0) {
+                return nullptr;
+            }
+            ++p;
+            i += length;
         }
     }
-    if (!out.empty() && out.back() != U'\n') {
-        out += U"\r\n";
-    }
-    return out;
+    return p;
 }
 
 } // namespace
 
-ListFileText listFileText(std::string_view bytes) {
+ListFileText listFileText(std::string_view bytes, std::u32string_view prefix) {
     if (bytes.find('\0') != std::string_view::npos) {
         return {false, {}, "it holds a NUL byte, so it is not a text file"};
     }
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-    std::string_view body = bytes;
-    if (body.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
-        body.remove_prefix(kByteOrderMark.size());
+    if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+        bytes.remove_prefix(kByteOrderMark.size());
     }
-    std::optional<std::u32string> text = decodeUtf8(body);
-    if (!text) {
-        text = decodeWindows1252(body);
+
+    // Each byte gives at most one character, and a lone line end two; two more for a last
+    // line end that the file lacks.
+    const std::size_t lineEnds = occurrences(bytes, '\r') + occurrences(bytes, '\n');
+    ListFileText result{
+        true, std::u32string(prefix.size() + bytes.size() + lineEnds + 2, U'\0'), {}};
+    char32_t* const start = std::copy(prefix.begin(), prefix.end(), result.text.data());
+
+    char32_t* end = decodeWithCrLf(bytes, Encoding::Utf8, start);
+    if (end == nullptr) {
+        end = decodeWithCrLf(bytes, Encoding::Windows1252, start);
     }
-    return {true, withCrLfLineEnds(*text), {}};
+    if (end != start && end[-1] != U'\n') {
+        *end++ = U'\r';
+        *end++ = U'\n';
+    }
+    result.text.resize(static_cast<std::size_t>(end - result.text.data()));
+    return result;
 }
 
 } // namespace velquist

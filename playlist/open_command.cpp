@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace velquist {
 namespace {
@@ -22,10 +23,9 @@ void resetScanPosition(WorkingState& state) {
 }
 
 // The file's line number (from 1) of the character at `position` (1-based) in txtSpc.
-std::size_t lineOfPosition(const std::u32string& listText, std::size_t position) {
-    const std::size_t index = position - 1 - kNamePrefix.size();
-    const auto end = listText.begin() + static_cast<std::ptrdiff_t>(index);
-    return 1 + static_cast<std::size_t>(std::count(listText.begin(), end, U'\n'));
+std::size_t lineOfPosition(const std::u32string& text, std::size_t position) {
+    const auto end = text.begin() + static_cast<std::ptrdiff_t>(position - 1);
+    return 1 + static_cast<std::size_t>(std::count(text.begin(), end, U'\n'));
 }
 
 } // namespace
@@ -44,8 +44,8 @@ void cmdOpen_Click(WorkingState& state, Platform& platform) {
     platform.setCurrentDirectory(folderOf(style, *chosen));
 
     const FileContents contents = platform.readFile(*chosen);
-    ListFileText list =
-        contents.ok ? listFileText(contents.bytes) : ListFileText{false, {}, contents.reason};
+    ListFileText list = contents.ok ? listFileText(contents.bytes, kNamePrefix)
+                                    : ListFileText{false, {}, contents.reason};
     if (!list.ok) {
         platform.setCurrentDirectory(previousDirectory);
         platform.showMessage("Cannot read the list file " + name + ": " + list.reason + ".",
@@ -53,16 +53,13 @@ void cmdOpen_Click(WorkingState& state, Platform& platform) {
         return;
     }
 
-    state.txtSpc.clear();
-    state.txtSpc.reserve(kNamePrefix.size() + list.text.size());
-    state.txtSpc += kNamePrefix;
-    state.txtSpc += list.text;
+    state.txtSpc = std::move(list.text);
     resetScanPosition(state);
     const ScanResult scan = Command1_Click(state);
 
     if (scan.failed) {
         platform.showMessage("The list file " + name + " has a malformed line " +
-                                 std::to_string(lineOfPosition(list.text, scan.failingComma)) +
+                                 std::to_string(lineOfPosition(state.txtSpc, scan.failingComma)) +
                                  "; the entries before it were added.",
                              MessageStyle::Warning);
     }
