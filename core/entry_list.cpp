@@ -1,5 +1,6 @@
 #include "core/entry_list.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace velquist {
@@ -10,6 +11,10 @@ bool EntryList::append(std::string item) {
     }
     items_.push_back(std::move(item));
     return true;
+}
+
+void EntryList::reserveMore(std::size_t more) {
+    items_.reserve(std::min(kCapacity, items_.size() + more));
 }
 
 const std::string& EntryList::item(long long index) const {

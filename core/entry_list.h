@@ -16,6 +16,10 @@ public:
     // Appends `item`; false, and nothing appended, when the list is full.
     bool append(std::string item);
 
+    // Makes room for `more` items at once (never past the capacity), so that a long list
+    // is not copied again and again as it grows.
+    void reserveMore(std::size_t more);
+
     // Item `index`; the empty text at or past the end (and for a negative index).
     const std::string& item(long long index) const;
 

@@ -48,6 +48,26 @@ std::string toUtf8(std::u32string_view text) {
     return out;
 }
 
+std::string toUtf8(std::string_view latin1) {
+    const auto high = static_cast<std::size_t>(
+        std::count_if(latin1.begin(), latin1.end(), [](char c) { return (c & 0x80) != 0; }));
+    if (high == 0) {
+        return std::string(latin1);
+    }
+    std::string out;
+    out.reserve(latin1.size() + high);
+    for (const char c : latin1) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80) {
+            out.push_back(c);
+        } else {
+            out.push_back(static_cast<char>(0xC0 | (b >> 6)));
+            out.push_back(static_cast<char>(0x80 | (b & 0x3F)));
+        }
+    }
+    return out;
+}
+
 std::size_t decodeUtf8Char(std::string_view bytes, std::size_t i, char32_t& decoded) {
     const auto b0 = static_cast<std::uint8_t>(bytes[i]);
     if (b0 < 0x80) {

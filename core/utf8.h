@@ -13,6 +13,9 @@ void appendUtf8(std::string& out, std::u32string_view text);
 // The UTF-8 form of `text`.
 std::string toUtf8(std::u32string_view text);
 
+// The UTF-8 form of Latin-1 text (each byte the code point of the same value).
+std::string toUtf8(std::string_view latin1);
+
 // Decodes the UTF-8 sequence at `bytes[index]` into `decoded`; returns its length in
 // bytes, or 0 when it is not well-formed.
 std::size_t decodeUtf8Char(std::string_view bytes, std::size_t index, char32_t& decoded);

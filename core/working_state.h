@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/entry_list.h"
+#include "core/list_text.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,8 +16,8 @@ namespace velquist {
 // of the list text that the scanner has taken, is held as its length only, so that the
 // scanner never copies the text it walks.
 struct WorkingState {
-    // The list text to be scanned, as code points: "xxxxx" and the list file's text.
-    std::u32string txtSpc;
+    // The list text to be scanned: "xxxxx" and the list file's text.
+    ListText txtSpc;
     // Length of txtLoad, the prefix of txtSpc taken so far.
     std::size_t loadLength = 0;
 

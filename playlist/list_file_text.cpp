@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace velquist {
 namespace {
@@ -33,39 +34,62 @@ std::size_t occurrences(std::string_view bytes, char byte) {
     return count;
 }
 
-// Decodes `bytes` into `out` (already sized for the worst case) at `p`, writing every line
-// end as CR LF. Returns the end of what was written, or nullptr when the bytes are not
-// valid in `encoding`.
-char32_t* decodeWithCrLf(std::string_view bytes, Encoding encoding, char32_t* p) {
+// Decodes `bytes` at `p`, which has room for the worst case, writing every line end as
+// CR LF. Returns the end of what was written, or nullptr when the bytes are not valid in
+// `encoding` or, for a one-byte `Char`, hold a character past U+00FF.
+template <class Char> Char* decodeWithCrLf(std::string_view bytes, Encoding encoding, Char* p) {
+    constexpr char32_t kLargest = sizeof(Char) == 1 ? 0xFF : 0x10FFFF;
     std::size_t i = 0;
     while (i < bytes.size()) {
         const auto byte = static_cast<std::uint8_t>(bytes[i]);
+        char32_t c = byte;
+        std::size_t length = 1;
         if (byte == '\r' || byte == '\n') {
-            *p++ = U'\r';
-            *p++ = U'\n';
+            *p++ = '\r';
+            *p++ = '\n';
             const bool crLf = byte == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n';
             i += crLf ? 2 : 1;
-        } else if (byte < 0x80) {
-            *p++ = byte;
-            ++i;
-        } else if (encoding == Encoding::Windows1252) {
-            *p++ = byte < 0xA0 ? kWindows1252High[byte - 0x80] : char32_t{byte};
-            ++i;
-        } else {
-            const std::size_t length = decodeUtf8Char(bytes, i, *p);
-            if (length == 0) {
+            continue;
+        }
+        if (byte >= 0x80) {
+            if (encoding == Encoding::Windows1252) {
+                c = byte < 0xA0 ? kWindows1252High[byte - 0x80] : char32_t{byte};
+            } else if ((length = decodeUtf8Char(bytes, i, c)) == 0) {
                 return nullptr;
             }
-            ++p;
-            i += length;
+            if (c > kLargest) {
+                return nullptr;
+            }
         }
+        *p++ = static_cast<Char>(c);
+        i += length;
     }
     return p;
 }
 
+// Decodes into text of `Char`s after `prefix`, with a last line end added when missing.
+template <class String>
+bool decodeInto(String& out, std::string_view bytes, Encoding encoding, std::string_view prefix,
+                std::size_t lineEnds) {
+    // Each byte gives at most one character, and a lone line end two; two more for a last
+    // line end that the file lacks.
+    out.resize(prefix.size() + bytes.size() + lineEnds + 2);
+    auto* const start = std::copy(prefix.begin(), prefix.end(), out.data());
+    auto* end = decodeWithCrLf(bytes, encoding, start);
+    if (end == nullptr) {
+        return false;
+    }
+    if (end != start && end[-1] != '\n') {
+        *end++ = '\r';
+        *end++ = '\n';
+    }
+    out.resize(static_cast<std::size_t>(end - out.data()));
+    return true;
+}
+
 } // namespace
 
-ListFileText listFileText(std::string_view bytes, std::u32string_view prefix) {
+ListFileText listFileText(std::string_view bytes, std::string_view prefix) {
     if (bytes.find('\0') != std::string_view::npos) {
         return {false, {}, "it holds a NUL byte, so it is not a text file"};
     }
@@ -73,24 +97,20 @@ ListFileText listFileText(std::string_view bytes, std::u32string_view prefix) {
     if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
         bytes.remove_prefix(kByteOrderMark.size());
     }
-
-    // Each byte gives at most one character, and a lone line end two; two more for a last
-    // line end that the file lacks.
     const std::size_t lineEnds = occurrences(bytes, '\r') + occurrences(bytes, '\n');
-    ListFileText result{
-        true, std::u32string(prefix.size() + bytes.size() + lineEnds + 2, U'\0'), {}};
-    char32_t* const start = std::copy(prefix.begin(), prefix.end(), result.text.data());
 
-    char32_t* end = decodeWithCrLf(bytes, Encoding::Utf8, start);
-    if (end == nullptr) {
-        end = decodeWithCrLf(bytes, Encoding::Windows1252, start);
+    // UTF-8 first, then Windows-1252; each a byte a character when the text allows it.
+    for (const Encoding encoding : {Encoding::Utf8, Encoding::Windows1252}) {
+        std::string latin1;
+        if (decodeInto(latin1, bytes, encoding, prefix, lineEnds)) {
+            return {true, ListText::fromLatin1(std::move(latin1)), {}};
+        }
+        std::u32string wide;
+        if (decodeInto(wide, bytes, encoding, prefix, lineEnds)) {
+            return {true, ListText::fromCodePoints(std::move(wide)), {}};
+        }
     }
-    if (end != start && end[-1] != U'\n') {
-        *end++ = U'\r';
-        *end++ = U'\n';
-    }
-    result.text.resize(static_cast<std::size_t>(end - result.text.data()));
-    return result;
+    return {false, {}, "it is not text"}; // not reached: every byte is Windows-1252
 }
 
 } // namespace velquist

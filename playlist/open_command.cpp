@@ -12,7 +12,7 @@
 namespace velquist {
 namespace {
 
-constexpr std::u32string_view kNamePrefix = U"xxxxx";
+constexpr std::string_view kNamePrefix = "xxxxx";
 
 // Every list is scanned from its own start; only the lists themselves keep growing.
 void resetScanPosition(WorkingState& state) {
@@ -23,9 +23,11 @@ void resetScanPosition(WorkingState& state) {
 }
 
 // The file's line number (from 1) of the character at `position` (1-based) in txtSpc.
-std::size_t lineOfPosition(const std::u32string& text, std::size_t position) {
-    const auto end = text.begin() + static_cast<std::ptrdiff_t>(position - 1);
-    return 1 + static_cast<std::size_t>(std::count(text.begin(), end, U'\n'));
+std::size_t lineOfPosition(const ListText& text, std::size_t position) {
+    return text.visit([position](auto characters) {
+        const auto before = characters.substr(0, position - 1);
+        return 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+    });
 }
 
 } // namespace
@@ -54,6 +56,12 @@ void cmdOpen_Click(WorkingState& state, Platform& platform) {
     }
 
     state.txtSpc = std::move(list.text);
+    // Every entry ends at a comma, so the commas bound how many items the lists will gain.
+    const auto commas = state.txtSpc.visit([](auto characters) {
+        return static_cast<std::size_t>(std::count(characters.begin(), characters.end(), ','));
+    });
+    state.cmbSpc.reserveMore(commas);
+    state.cmbTime.reserveMore(commas);
     resetScanPosition(state);
     const ScanResult scan = Command1_Click(state);
 

@@ -16,39 +16,46 @@ std::size_t takenBy(std::int64_t total, std::size_t size) {
     return std::min(static_cast<std::size_t>(total), size);
 }
 
-// Passes that take one more character each, end on no comma and find the countdown at rest
-// change nothing but txtCount and txtTotal. Skips all of them up to (not including) the
-// next pass that ends on a comma or takes the whole text.
-void skipPlainPasses(WorkingState& state, std::u32string_view text) {
-    if (state.txtTimeCount != 5 || state.txtTotal < 1 ||
+// A pass that takes one more character, ends on no comma and finds the countdown either at
+// rest or still counting (4 to 1) changes nothing but txtCount, txtTotal and the countdown.
+// Skips all such passes in one step, up to (not including) the next pass that ends on a
+// comma, takes the whole text, or captures a time.
+template <class Text> void skipPlainPasses(WorkingState& state, Text text) {
+    const bool counting = state.txtTimeCount >= 1 && state.txtTimeCount <= 4;
+    const bool atRest = state.txtTimeCount < 0 || state.txtTimeCount > 4;
+    if (!(counting || atRest) || state.txtTotal < 1 ||
         static_cast<std::size_t>(state.txtTotal) >= text.size()) {
         return;
     }
     // The next pass ends on index txtTotal - 1.
     const auto first = static_cast<std::size_t>(state.txtTotal - 1);
-    std::size_t stop = text.find(U',', first);
-    if (stop == std::u32string_view::npos) {
+    std::size_t stop = text.find(',', first);
+    if (stop == Text::npos) {
         stop = text.size() - 1;
     }
-    const auto skipped = static_cast<std::int64_t>(stop - first);
+    auto skipped = static_cast<std::int64_t>(stop - first);
+    if (counting) {
+        skipped = std::min(skipped, state.txtTimeCount);
+        state.txtTimeCount -= skipped;
+    }
     if (skipped == 0) {
         return;
     }
     state.txtCount += skipped;
     state.txtTotal += skipped;
-    state.loadLength = stop;
+    state.loadLength = first + static_cast<std::size_t>(skipped);
 }
 
-void captureTime(WorkingState& state, std::u32string_view load, ScanResult& result) {
+template <class Text> void captureTime(WorkingState& state, Text load, ScanResult& result) {
     const std::size_t start = load.size() - std::min<std::size_t>(5, load.size());
-    const std::u32string_view time = load.substr(start, 3);
+    const Text time = load.substr(start, 3);
     if (!state.cmbTime.append(toUtf8(time))) {
         result.listFull = true;
     }
 }
 
 // Step 5: the last character taken is a comma. False when the scan fails here.
-bool takeName(WorkingState& state, std::u32string_view load, ScanResult& result) {
+template <class Text> bool takeName(WorkingState& state, Text load, ScanResult& result) {
     const std::size_t tailLength =
         std::min(static_cast<std::size_t>(std::max<std::int64_t>(state.txtCount, 0)), load.size());
     // The tail without its comma must hold the five characters that precede every name.
@@ -56,7 +63,7 @@ bool takeName(WorkingState& state, std::u32string_view load, ScanResult& result)
         return false;
     }
     const std::size_t nameStart = load.size() - tailLength + 5;
-    const std::u32string_view name = load.substr(nameStart, load.size() - 1 - nameStart);
+    const Text name = load.substr(nameStart, load.size() - 1 - nameStart);
     if (!state.cmbSpc.append(toUtf8(name))) {
         result.listFull = true;
     }
@@ -65,16 +72,13 @@ bool takeName(WorkingState& state, std::u32string_view load, ScanResult& result)
     return true;
 }
 
-} // namespace
-
-ScanResult Command1_Click(WorkingState& state) {
+template <class Text> ScanResult scan(WorkingState& state, Text text) {
     ScanResult result;
-    const std::u32string_view text = state.txtSpc;
     do {
         skipPlainPasses(state, text);
 
         state.loadLength = takenBy(state.txtTotal, text.size());
-        const std::u32string_view load = text.substr(0, state.loadLength);
+        const Text load = text.substr(0, state.loadLength);
         ++state.txtCount;
         ++state.txtTotal;
 
@@ -85,13 +89,20 @@ ScanResult Command1_Click(WorkingState& state) {
             state.txtTimeCount = 5;
         }
 
-        if (!load.empty() && load.back() == U',' && !takeName(state, load, result)) {
+        if (!load.empty() && load.back() == ',' && !takeName(state, load, result)) {
             result.failed = true;
             result.failingComma = load.size();
             return result;
         }
     } while (state.loadLength != text.size());
     return result;
+}
+
+} // namespace
+
+ScanResult Command1_Click(WorkingState& state) {
+    // The fields hold the scan's whole position; the text may be held either way.
+    return state.txtSpc.visit([&state](auto text) { return scan(state, text); });
 }
 
 } // namespace velquist

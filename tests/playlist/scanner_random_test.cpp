@@ -37,7 +37,7 @@ public:
 
 private:
     static constexpr std::u32string_view kAlphabet = U"abs.pc,,,\r\n\r\n0123456789 \u00e9";
-    static constexpr std::u32string_view kNameLetters = U"abcdefgps.\\\u00e9 -";
+    static constexpr std::u32string_view kNameLetters = U"abcdefgps.\\\u00e9\u03a9 -";
 
     unsigned below(unsigned bound) { return static_cast<unsigned>(random_() % bound); }
 
