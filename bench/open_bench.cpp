@@ -187,11 +187,13 @@ int main(int argc, char* argv[]) {
     }
 
     std::vector<Figures> all;
+    all.reserve(static_cast<std::size_t>(runs));
     for (int run = 0; run < runs; ++run) {
         all.push_back(measureOnce(system, listPath, names, times));
     }
     const auto medianOf = [&all](double Figures::*field) {
         std::vector<double> values;
+        values.reserve(all.size());
         for (const Figures& figures : all) {
             values.push_back(figures.*field);
         }

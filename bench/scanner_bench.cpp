@@ -96,7 +96,7 @@ void setPerCharCounter(benchmark::State& state, std::size_t characters) {
 void BM_Scanner(benchmark::State& state) {
     const std::u32string& text = listText(state.range(0));
     std::optional<WorkingState> working;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         // A fresh, loaded window per scan; making it (and freeing the last one) is not timed.
         state.PauseTiming();
         working.emplace();
@@ -116,7 +116,7 @@ void BM_Scanner(benchmark::State& state) {
 void BM_LineSplitter(benchmark::State& state) {
     const std::u32string& text = listText(state.range(0));
     std::optional<SplitLists> lists;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         state.PauseTiming();
         lists.emplace();
         state.ResumeTiming();

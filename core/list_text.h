@@ -17,7 +17,7 @@ public:
 
     // Takes `latin1` as it is: each byte is the code point of the same value.
     static ListText fromLatin1(std::string latin1);
-    static ListText fromCodePoints(std::u32string text);
+    static ListText fromCodePoints(std::u32string codePoints);
 
     std::size_t size() const { return narrow_ ? latin1_.size() : wide_.size(); }
     bool empty() const { return size() == 0; }

@@ -33,3 +33,6 @@ ctest --test-dir build -j"$jobs"
 
 echo "== tests: sanitizer build =="
 ctest --test-dir build-asan -j"$jobs"
+
+echo "== static checks: clang-format, clang-tidy =="
+bash scripts/static-checks.sh build build-fuzz

@@ -93,7 +93,7 @@ std::string randomBytesWithNul() {
     return bytes;
 }
 
-constexpr std::size_t kTenMegabytes = 10 * 1024 * 1024;
+constexpr std::size_t kTenMegabytes = std::size_t{10} * 1024 * 1024;
 
 const HostileList kLists[] = {
     {"EmptyFile", [] { return std::string(); }, Opened::Added, 0, 0},
@@ -160,7 +160,8 @@ bool endsWithSpc(std::string_view text) {
 // Well-formed UTF-8, as the C library's converter judges it (the window shows every name).
 bool isUtf8(const std::string& text) {
     iconv_t converter = iconv_open("UTF-32LE", "UTF-8");
-    if (converter == reinterpret_cast<iconv_t>(-1)) {
+    // iconv_open tells of failure with the handle (iconv_t)-1.
+    if (converter == reinterpret_cast<iconv_t>(-1)) { // NOLINT(performance-no-int-to-ptr)
         return false;
     }
     std::string input = text;

@@ -24,14 +24,14 @@ TempFolder::~TempFolder() {
 }
 
 std::filesystem::path TempFolder::makeFolder(const std::string& relative) const {
-    const auto folder = path_ / relative;
+    auto folder = path_ / relative;
     std::filesystem::create_directories(folder);
     return folder;
 }
 
 std::filesystem::path TempFolder::writeFile(const std::string& relative,
                                             const std::string& bytes) const {
-    const auto file = path_ / relative;
+    auto file = path_ / relative;
     std::filesystem::create_directories(file.parent_path());
     std::ofstream out(file, std::ios::binary);
     out << bytes;

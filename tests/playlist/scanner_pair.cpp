@@ -73,7 +73,7 @@ void ScannerPair::prefill(std::size_t names, std::size_t times) {
     }
 }
 
-std::string ScannerPair::scanBoth(std::u32string txtSpc) {
+std::string ScannerPair::scanBoth(const std::u32string& txtSpc) {
     const std::size_t namesBefore = names_.size();
     const std::size_t timesBefore = times_.size();
 
@@ -81,7 +81,7 @@ std::string ScannerPair::scanBoth(std::u32string txtSpc) {
     names_.insert(names_.end(), lastOutcome_.names.begin(), lastOutcome_.names.end());
     times_.insert(times_.end(), lastOutcome_.times.begin(), lastOutcome_.times.end());
 
-    state_.txtSpc = std::move(txtSpc);
+    state_.txtSpc = txtSpc;
     lastResult_ = Command1_Click(state_);
 
     std::ostringstream out;

@@ -25,7 +25,7 @@ public:
     // Runs both scanners over `txtSpc` (the list text with "xxxxx" in front), continuing from
     // where the previous call left them. Returns every way the two results differ, one line
     // each; empty when they agree.
-    std::string scanBoth(std::u32string txtSpc);
+    std::string scanBoth(const std::u32string& txtSpc);
 
     const WorkingState& state() const { return state_; }
     const ScanResult& lastResult() const { return lastResult_; }
