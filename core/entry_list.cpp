@@ -1,28 +1,41 @@
 #include "core/entry_list.h"
 
 #include <algorithm>
-#include <utility>
+#include <limits>
 
 namespace velquist {
 
-bool EntryList::append(std::string item) {
-    if (full()) {
+bool EntryList::append(std::string_view item) {
+    constexpr std::size_t kLargestText = std::numeric_limits<std::uint32_t>::max();
+    if (full() || item.size() > kLargestText - text_.size()) {
         return false;
     }
-    items_.push_back(std::move(item));
+    text_ += item;
+    ends_.push_back(static_cast<std::uint32_t>(text_.size()));
     return true;
 }
 
-void EntryList::reserveMore(std::size_t more) {
-    items_.reserve(std::min(kCapacity, items_.size() + more));
+void EntryList::reserveMore(std::size_t more, std::size_t characters) {
+    ends_.reserve(std::min(kCapacity, ends_.size() + more));
+    text_.reserve(text_.size() + characters);
 }
 
-const std::string& EntryList::item(long long index) const {
-    static const std::string empty;
-    if (index < 0 || static_cast<unsigned long long>(index) >= items_.size()) {
-        return empty;
+std::string_view EntryList::item(long long index) const {
+    if (index < 0 || static_cast<unsigned long long>(index) >= ends_.size()) {
+        return {};
     }
-    return items_[static_cast<std::size_t>(index)];
+    const auto i = static_cast<std::size_t>(index);
+    const std::size_t start = i == 0 ? 0 : ends_[i - 1];
+    return std::string_view(text_).substr(start, ends_[i] - start);
+}
+
+std::vector<std::string> EntryList::items() const {
+    std::vector<std::string> all;
+    all.reserve(ends_.size());
+    for (std::size_t i = 0; i < ends_.size(); ++i) {
+        all.emplace_back(item(static_cast<long long>(i)));
+    }
+    return all;
 }
 
 } // namespace velquist

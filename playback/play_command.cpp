@@ -43,7 +43,7 @@ void cmdPlay_Click(WorkingState& state, Platform& platform) {
     state.cmbTime.currentText = state.cmbTime.item(entryIndex(state));
     state.cmbSpc.currentText = state.cmbSpc.item(entryIndex(state));
     // The list item, not what the user may type into the box, names the file.
-    const std::string name = state.cmbSpc.item(entryIndex(state));
+    const std::string name(state.cmbSpc.item(entryIndex(state)));
 
     const PathStyle style = platform.pathStyle();
     if (!platform.isOrdinaryFile(joinEntryPath(style, platform.currentDirectory(), name))) {

@@ -60,8 +60,9 @@ void cmdOpen_Click(WorkingState& state, Platform& platform) {
     const auto commas = state.txtSpc.visit([](auto characters) {
         return static_cast<std::size_t>(std::count(characters.begin(), characters.end(), ','));
     });
-    state.cmbSpc.reserveMore(commas);
-    state.cmbTime.reserveMore(commas);
+    const std::size_t entries = std::min(commas, EntryList::kCapacity);
+    state.cmbSpc.reserveMore(entries, entries == 0 ? 0 : state.txtSpc.size());
+    state.cmbTime.reserveMore(entries, 3 * entries);
     resetScanPosition(state);
     const ScanResult scan = Command1_Click(state);
 

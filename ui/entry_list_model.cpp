@@ -15,7 +15,8 @@ QVariant EntryListModel::data(const QModelIndex& index, int role) const {
         (role != Qt::DisplayRole && role != Qt::EditRole)) {
         return {};
     }
-    return QString::fromStdString(list_.item(index.row()));
+    const std::string_view item = list_.item(index.row());
+    return QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size()));
 }
 
 void EntryListModel::showNewItems() {

@@ -334,7 +334,7 @@ TEST_P(HostileListTest, EndsInAMessageOrASoundListAndOpensOnlySpcFiles) {
     // Playing: each entry in turn, as the clock moves from one to the next, with a few ticks.
     const std::size_t played = std::max<std::size_t>(1, std::min(c.entries, kEntriesPlayed));
     for (std::size_t k = 0; k < played; ++k) {
-        const std::string name = state.cmbSpc.item(static_cast<long long>(k));
+        const std::string name(state.cmbSpc.item(static_cast<long long>(k)));
         const std::string entryPath = joinEntryPath(PathStyle::Posix, listFolder_, name);
         provideEntryFile(entryPath);
         const std::size_t launchesBefore = platform_->launches.size();

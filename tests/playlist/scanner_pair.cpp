@@ -35,8 +35,9 @@ void compareList(const char* name, const EntryList& fast,
     const std::size_t common = std::min(fast.count(), expectedCount);
     for (std::size_t i = 0; i < common; ++i) {
         const std::string expected = toUtf8(reference[i]);
-        if (fast.items()[i] != expected) {
-            out << name << " item " << i << ": scanner \"" << visibleUtf8(fast.items()[i])
+        const std::string item(fast.item(static_cast<long long>(i)));
+        if (item != expected) {
+            out << name << " item " << i << ": scanner \"" << visibleUtf8(item)
                 << "\", reference \"" << visibleUtf8(expected) << "\"\n";
             return; // the first difference is enough to find the fault
         }
