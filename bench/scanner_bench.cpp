@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -205,6 +207,12 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
+    // Keep freed memory in the process, so that each iteration reuses what the last one
+    // freed: the figures then measure scanning and splitting, not the kernel mapping fresh
+    // pages for every large list (which costs both sides alike, and varies from machine to
+    // machine far more than the scanning does).
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
