@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -154,6 +156,11 @@ Figures measureOnce(SystemServices& system, const std::string& listPath, const Q
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // Keep freed memory in the process, so that later runs reuse what earlier ones freed:
+    // their figures then measure the work, not the kernel mapping fresh pages for each large
+    // buffer. The first run still starts with none of it.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
 

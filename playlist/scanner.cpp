@@ -46,10 +46,21 @@ template <class Text> void skipPlainPasses(WorkingState& state, Text text) {
     state.loadLength = first + static_cast<std::size_t>(skipped);
 }
 
+// Appends a piece of the list text to a list, as UTF-8. Plain ASCII is UTF-8 already.
+bool appendItem(EntryList& list, std::string_view latin1) {
+    const bool ascii =
+        std::none_of(latin1.begin(), latin1.end(), [](char c) { return (c & 0x80) != 0; });
+    return ascii ? list.append(latin1) : list.append(toUtf8(latin1));
+}
+
+bool appendItem(EntryList& list, std::u32string_view text) {
+    return list.append(toUtf8(text));
+}
+
 template <class Text> void captureTime(WorkingState& state, Text load, ScanResult& result) {
     const std::size_t start = load.size() - std::min<std::size_t>(5, load.size());
     const Text time = load.substr(start, 3);
-    if (!state.cmbTime.append(toUtf8(time))) {
+    if (!appendItem(state.cmbTime, time)) {
         result.listFull = true;
     }
 }
@@ -64,7 +75,7 @@ template <class Text> bool takeName(WorkingState& state, Text load, ScanResult& 
     }
     const std::size_t nameStart = load.size() - tailLength + 5;
     const Text name = load.substr(nameStart, load.size() - 1 - nameStart);
-    if (!state.cmbSpc.append(toUtf8(name))) {
+    if (!appendItem(state.cmbSpc, name)) {
         result.listFull = true;
     }
     state.txtTimeCount = 4;
