@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds Velquist three ways and runs every test: the normal build, a build with
 # AddressSanitizer and UndefinedBehaviorSanitizer, and the libFuzzer targets for a short,
-# fixed number of runs.
+# fixed number of runs; and the static checks (clang-format, clang-tidy).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -28,11 +28,12 @@ echo "== sanitizer build =="
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVELQUIST_SANITIZE=ON >/dev/null
 cmake --build build-asan -j"$jobs"
 
+echo "== static checks: clang-format, clang-tidy =="
+bash scripts/static-checks.sh build build-fuzz
+
 echo "== tests: normal build =="
 ctest --test-dir build -j"$jobs"
 
 echo "== tests: sanitizer build =="
 ctest --test-dir build-asan -j"$jobs"
 
-echo "== static checks: clang-format, clang-tidy =="
-bash scripts/static-checks.sh build build-fuzz

@@ -3,7 +3,7 @@
 
 #include <QApplication>
 
-#include <cstdio>
+#include <memory>
 
 int main(int argc, char* argv[]) {
     // Velquist takes no options, Qt's own included: Qt sees the program's name alone.
@@ -13,10 +13,6 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("velquist"));
 
     const std::unique_ptr<velquist::SystemServices> system = velquist::makeNativeSystem();
-    if (!system) {
-        std::fputs("Velquist: no platform backend\n", stderr);
-        return 1;
-    }
 
     // Constructing the window loads it; closing it ends the program.
     velquist::MainWindow window(*system);
