@@ -1,10 +1,30 @@
 #include "core/list_text.h"
 
 #include <algorithm>
+#include <cstring>
 #include <type_traits>
 #include <utility>
 
 namespace velquist {
+
+std::size_t occurrencesOf(std::string_view bytes, char byte) {
+    // memchr jumps from one to the next far faster than a loop looks at every byte.
+    std::size_t count = 0;
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    while ((p = static_cast<const char*>(
+                std::memchr(p, byte, static_cast<std::size_t>(end - p)))) != nullptr) {
+        ++count;
+        ++p;
+    }
+    return count;
+}
+
+std::size_t ListText::occurrencesOf(char c) const {
+    return narrow_ ? velquist::occurrencesOf(latin1_, c)
+                   : static_cast<std::size_t>(
+                         std::count(wide_.begin(), wide_.end(), static_cast<char32_t>(c)));
+}
 
 ListText::ListText(std::u32string_view text) {
     if (std::all_of(text.begin(), text.end(), [](char32_t c) { return c < 0x100; })) {

@@ -6,6 +6,9 @@
 
 namespace velquist {
 
+// How many times `byte` occurs in `bytes`.
+std::size_t occurrencesOf(std::string_view bytes, char byte);
+
 // The list text the scanner walks, as code points. While every code point fits in a byte
 // (Latin-1, which covers nearly every list) it is held one byte a character, otherwise four:
 // a long list then takes a quarter of the memory, and the scanner finds commas with memchr.
@@ -24,6 +27,9 @@ public:
 
     // The code points from `position`, at most `count` of them.
     std::u32string substr(std::size_t position, std::size_t count = std::u32string::npos) const;
+
+    // How many times the ASCII character `c` occurs in the text.
+    std::size_t occurrencesOf(char c) const;
 
     // Calls `f` with the text as a std::string_view of Latin-1 bytes or a std::u32string_view.
     template <class F> decltype(auto) visit(F&& f) const {

@@ -21,17 +21,19 @@ constexpr std::array<char32_t, 32> kWindows1252High = {
 
 enum class Encoding { Utf8, Windows1252 };
 
-// How many times `byte` occurs in `bytes`; memchr finds each one fast.
-std::size_t occurrences(std::string_view bytes, char byte) {
-    std::size_t count = 0;
-    const char* p = bytes.data();
-    const char* const end = p + bytes.size();
-    while ((p = static_cast<const char*>(
-                std::memchr(p, byte, static_cast<std::size_t>(end - p)))) != nullptr) {
-        ++count;
-        ++p;
-    }
-    return count;
+// Whether any byte of the 8 in `word` is `byte`.
+bool holdsByte(std::uint64_t word, std::uint8_t byte) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080;
+    const std::uint64_t x = word ^ (kOnes * byte);
+    return ((x - kOnes) & ~x & kHighBits) != 0;
+}
+
+// Whether the 8 bytes at `at` are plain ASCII with no line end: text that needs no decoding.
+bool plainAsciiWord(const char* at) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, at, sizeof word);
+    return (word & 0x8080808080808080) == 0 && !holdsByte(word, '\r') && !holdsByte(word, '\n');
 }
 
 // Decodes `bytes` at `p`, which has room for the worst case, writing every line end as
@@ -41,6 +43,12 @@ template <class Char> Char* decodeWithCrLf(std::string_view bytes, Encoding enco
     constexpr char32_t kLargest = sizeof(Char) == 1 ? 0xFF : 0x10FFFF;
     std::size_t i = 0;
     while (i < bytes.size()) {
+        // Most of a list is plain ASCII between line ends: take it eight bytes at a time.
+        if (bytes.size() - i >= 8 && plainAsciiWord(bytes.data() + i)) {
+            p = std::copy_n(bytes.data() + i, 8, p);
+            i += 8;
+            continue;
+        }
         const auto byte = static_cast<std::uint8_t>(bytes[i]);
         char32_t c = byte;
         std::size_t length = 1;
@@ -97,7 +105,7 @@ ListFileText listFileText(std::string_view bytes, std::string_view prefix) {
     if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
         bytes.remove_prefix(kByteOrderMark.size());
     }
-    const std::size_t lineEnds = occurrences(bytes, '\r') + occurrences(bytes, '\n');
+    const std::size_t lineEnds = occurrencesOf(bytes, '\r') + occurrencesOf(bytes, '\n');
 
     // UTF-8 first, then Windows-1252; each a byte a character when the text allows it.
     for (const Encoding encoding : {Encoding::Utf8, Encoding::Windows1252}) {

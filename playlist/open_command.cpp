@@ -57,9 +57,7 @@ void cmdOpen_Click(WorkingState& state, Platform& platform) {
 
     state.txtSpc = std::move(list.text);
     // Every entry ends at a comma, so the commas bound how many items the lists will gain.
-    const auto commas = state.txtSpc.visit([](auto characters) {
-        return static_cast<std::size_t>(std::count(characters.begin(), characters.end(), ','));
-    });
+    const std::size_t commas = state.txtSpc.occurrencesOf(',');
     const std::size_t entries = std::min(commas, EntryList::kCapacity);
     state.cmbSpc.reserveMore(entries, entries == 0 ? 0 : state.txtSpc.size());
     state.cmbTime.reserveMore(entries, 3 * entries);
