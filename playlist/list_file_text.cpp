@@ -29,11 +29,21 @@ bool holdsByte(std::uint64_t word, std::uint8_t byte) {
     return ((x - kOnes) & ~x & kHighBits) != 0;
 }
 
-// Whether the 8 bytes at `at` are plain ASCII with no line end: text that needs no decoding.
-bool plainAsciiWord(const char* at) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, at, sizeof word);
+// Whether `word` is eight bytes of plain ASCII with no line end: text that needs no decoding.
+bool plainAsciiWord(std::uint64_t word) {
     return (word & 0x8080808080808080) == 0 && !holdsByte(word, '\r') && !holdsByte(word, '\n');
+}
+
+// Writes the eight plain ASCII bytes of `word` as characters at `p`.
+template <class Char> Char* putWord(std::uint64_t word, Char* p) {
+    if constexpr (sizeof(Char) == 1) {
+        std::memcpy(p, &word, sizeof word);
+        return p + sizeof word;
+    } else {
+        char bytes[sizeof word];
+        std::memcpy(bytes, &word, sizeof word);
+        return std::copy(bytes, bytes + sizeof word, p);
+    }
 }
 
 // Decodes `bytes` at `p`, which has room for the worst case, writing every line end as
@@ -44,10 +54,14 @@ template <class Char> Char* decodeWithCrLf(std::string_view bytes, Encoding enco
     std::size_t i = 0;
     while (i < bytes.size()) {
         // Most of a list is plain ASCII between line ends: take it eight bytes at a time.
-        if (bytes.size() - i >= 8 && plainAsciiWord(bytes.data() + i)) {
-            p = std::copy_n(bytes.data() + i, 8, p);
-            i += 8;
-            continue;
+        if (bytes.size() - i >= 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, bytes.data() + i, sizeof word);
+            if (plainAsciiWord(word)) {
+                p = putWord(word, p);
+                i += 8;
+                continue;
+            }
         }
         const auto byte = static_cast<std::uint8_t>(bytes[i]);
         char32_t c = byte;
