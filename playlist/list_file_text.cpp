@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -21,29 +22,35 @@ constexpr std::array<char32_t, 32> kWindows1252High = {
 
 enum class Encoding { Utf8, Windows1252 };
 
-// Whether any byte of the 8 in `word` is `byte`.
-bool holdsByte(std::uint64_t word, std::uint8_t byte) {
+// A high bit in each byte of `word` that needs decoding: not ASCII, or a line end. Only the
+// lowest flag is exact (a borrow may flag bytes above it), which is all the reader uses.
+std::uint64_t specialBytes(std::uint64_t word) {
     constexpr std::uint64_t kOnes = 0x0101010101010101;
     constexpr std::uint64_t kHighBits = 0x8080808080808080;
-    const std::uint64_t x = word ^ (kOnes * byte);
-    return ((x - kOnes) & ~x & kHighBits) != 0;
+    const auto zeroBytes = [](std::uint64_t x) { return (x - kOnes) & ~x & kHighBits; };
+    return (word & kHighBits) | zeroBytes(word ^ (kOnes * '\r')) | zeroBytes(word ^ (kOnes * '\n'));
 }
 
-// Whether `word` is eight bytes of plain ASCII with no line end: text that needs no decoding.
-bool plainAsciiWord(std::uint64_t word) {
-    return (word & 0x8080808080808080) == 0 && !holdsByte(word, '\r') && !holdsByte(word, '\n');
-}
-
-// Writes the eight plain ASCII bytes of `word` as characters at `p`.
-template <class Char> Char* putWord(std::uint64_t word, Char* p) {
-    if constexpr (sizeof(Char) == 1) {
-        std::memcpy(p, &word, sizeof word);
-        return p + sizeof word;
-    } else {
-        char bytes[sizeof word];
-        std::memcpy(bytes, &word, sizeof word);
-        return std::copy(bytes, bytes + sizeof word, p);
+// The number of plain ASCII bytes (no line end) at the start of `bytes`, looked at eight
+// at a time; they need no decoding.
+std::size_t plainAsciiPrefix(std::string_view bytes) {
+    std::size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        while (bytes.size() - i >= 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, bytes.data() + i, sizeof word);
+            const std::uint64_t special = specialBytes(word);
+            if (special != 0) {
+                return i + static_cast<std::size_t>(std::countr_zero(special)) / 8;
+            }
+            i += 8;
+        }
     }
+    while (i < bytes.size() && static_cast<std::uint8_t>(bytes[i]) < 0x80 && bytes[i] != '\r' &&
+           bytes[i] != '\n') {
+        ++i;
+    }
+    return i;
 }
 
 // Decodes `bytes` at `p`, which has room for the worst case, writing every line end as
@@ -53,15 +60,12 @@ template <class Char> Char* decodeWithCrLf(std::string_view bytes, Encoding enco
     constexpr char32_t kLargest = sizeof(Char) == 1 ? 0xFF : 0x10FFFF;
     std::size_t i = 0;
     while (i < bytes.size()) {
-        // Most of a list is plain ASCII between line ends: take it eight bytes at a time.
-        if (bytes.size() - i >= 8) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, bytes.data() + i, sizeof word);
-            if (plainAsciiWord(word)) {
-                p = putWord(word, p);
-                i += 8;
-                continue;
-            }
+        // Most of a list is plain ASCII between line ends: copied as it stands.
+        const std::size_t plain = plainAsciiPrefix(bytes.substr(i));
+        p = std::copy(bytes.data() + i, bytes.data() + i + plain, p);
+        i += plain;
+        if (i == bytes.size()) {
+            break;
         }
         const auto byte = static_cast<std::uint8_t>(bytes[i]);
         char32_t c = byte;
