@@ -31,26 +31,36 @@ std::uint64_t specialBytes(std::uint64_t word) {
     return (word & kHighBits) | zeroBytes(word ^ (kOnes * '\r')) | zeroBytes(word ^ (kOnes * '\n'));
 }
 
-// The number of plain ASCII bytes (no line end) at the start of `bytes`, looked at eight
-// at a time; they need no decoding.
-std::size_t plainAsciiPrefix(std::string_view bytes) {
-    std::size_t i = 0;
+// Copies the run of plain ASCII (no line end) that starts at `bytes[i]` to `p`, eight
+// bytes at a time: such text needs no decoding. Advances `i` and `p` past it.
+template <class Char> void copyPlainAscii(std::string_view bytes, std::size_t& i, Char*& p) {
     if constexpr (std::endian::native == std::endian::little) {
         while (bytes.size() - i >= 8) {
             std::uint64_t word = 0;
             std::memcpy(&word, bytes.data() + i, sizeof word);
             const std::uint64_t special = specialBytes(word);
-            if (special != 0) {
-                return i + static_cast<std::size_t>(std::countr_zero(special)) / 8;
+            // The whole word is written, but only its plain bytes are kept: the output has
+            // room for every byte of the input that is still to come.
+            const std::size_t plain =
+                special == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(special)) / 8;
+            if constexpr (sizeof(Char) == 1) {
+                std::memcpy(p, &word, sizeof word);
+            } else {
+                for (std::size_t k = 0; k < 8; ++k) {
+                    p[k] = static_cast<Char>((word >> (8 * k)) & 0xFF);
+                }
             }
-            i += 8;
+            p += plain;
+            i += plain;
+            if (plain < 8) {
+                return;
+            }
         }
     }
     while (i < bytes.size() && static_cast<std::uint8_t>(bytes[i]) < 0x80 && bytes[i] != '\r' &&
            bytes[i] != '\n') {
-        ++i;
+        *p++ = static_cast<Char>(bytes[i++]);
     }
-    return i;
 }
 
 // Decodes `bytes` at `p`, which has room for the worst case, writing every line end as
@@ -61,9 +71,7 @@ template <class Char> Char* decodeWithCrLf(std::string_view bytes, Encoding enco
     std::size_t i = 0;
     while (i < bytes.size()) {
         // Most of a list is plain ASCII between line ends: copied as it stands.
-        const std::size_t plain = plainAsciiPrefix(bytes.substr(i));
-        p = std::copy(bytes.data() + i, bytes.data() + i + plain, p);
-        i += plain;
+        copyPlainAscii(bytes, i, p);
         if (i == bytes.size()) {
             break;
         }
