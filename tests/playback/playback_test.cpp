@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velquist {
@@ -269,37 +270,40 @@ INSTANTIATE_TEST_SUITE_P(
                  false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The 90th tick of "090" ends the entry (as text it never would).
-TEST(PlaybackTimes, ThreeCharacterTimeUnder100EndsOnItsSecond) {
+// A loaded window whose list /lists/x.spl is open, with the given files present and a
+// player that shows its window for each file it opens.
+struct OpenedList {
     RecordingPlatform platform;
     FakePlayer player{platform};
-    player.attach();
     MainForm form{platform};
-    form.Form_Load();
-    platform.ordinaryFiles = {"/lists/a.spc"};
-    platform.cwd = "/lists";
-    platform.dialogAnswers.push_back("/lists/x.spl");
-    platform.fileContents["/lists/x.spl"] = {true, "a.spc,090\r\n", {}};
-    form.cmdOpen_Click();
-    form.cmdPlay_Click();
-    for (int i = 0; i < 89; ++i) {
-        form.Timer1_Timer();
+
+    OpenedList(const std::string& list, std::set<std::string> files) {
+        platform.cwd = "/lists";
+        platform.ordinaryFiles = std::move(files);
+        player.attach();
+        form.Form_Load();
+        platform.dialogAnswers.push_back("/lists/x.spl");
+        platform.fileContents["/lists/x.spl"] = {true, list, {}};
+        form.cmdOpen_Click();
     }
-    EXPECT_TRUE(platform.closeRequests.empty());
-    form.Timer1_Timer();
-    EXPECT_EQ(platform.closeRequests, std::vector<WindowId>{1});
-    EXPECT_FALSE(form.state().clockOn);
+};
+
+// The 90th tick of "090" ends the entry (as text it never would).
+TEST(PlaybackTimes, ThreeCharacterTimeUnder100EndsOnItsSecond) {
+    OpenedList opened("a.spc,090\r\n", {"/lists/a.spc"});
+    opened.form.cmdPlay_Click();
+    for (int i = 0; i < 89; ++i) {
+        opened.form.Timer1_Timer();
+    }
+    EXPECT_TRUE(opened.platform.closeRequests.empty());
+    opened.form.Timer1_Timer();
+    EXPECT_EQ(opened.platform.closeRequests, std::vector<WindowId>{1});
+    EXPECT_FALSE(opened.form.state().clockOn);
 }
 
 TEST(PlaybackStart, AFailedLaunchIsToldAndChangesNothing) {
-    RecordingPlatform platform;
-    MainForm form{platform};
-    form.Form_Load();
-    platform.cwd = "/lists";
-    platform.ordinaryFiles = {"/lists/a.spc"};
-    platform.dialogAnswers.push_back("/lists/x.spl");
-    platform.fileContents["/lists/x.spl"] = {true, "a.spc,120\r\n", {}};
-    form.cmdOpen_Click();
+    OpenedList opened("a.spc,120\r\n", {"/lists/a.spc"});
+    auto& [platform, player, form] = opened;
     form.state().txtSpcTimer = 7;
     platform.launchResult = {false, "no application is registered for SPC files."};
 
@@ -318,21 +322,14 @@ TEST(PlaybackStart, AFailedLaunchIsToldAndChangesNothing) {
 }
 
 TEST(PlaybackStart, TheListItemNotTheTypedNameIsOpened) {
-    RecordingPlatform platform;
-    MainForm form{platform};
-    form.Form_Load();
-    platform.cwd = "/lists";
-    platform.ordinaryFiles = {"/lists/a.spc", "/lists/typed.spc"};
-    platform.dialogAnswers.push_back("/lists/x.spl");
-    platform.fileContents["/lists/x.spl"] = {true, "a.spc,120\r\n", {}};
-    form.cmdOpen_Click();
-    form.state().cmbSpc.currentText = "typed.spc";
+    OpenedList opened("a.spc,120\r\n", {"/lists/a.spc", "/lists/typed.spc"});
+    opened.form.state().cmbSpc.currentText = "typed.spc";
 
-    form.cmdPlay_Click();
+    opened.form.cmdPlay_Click();
 
-    ASSERT_EQ(platform.launches.size(), 1U);
-    EXPECT_EQ(platform.launches[0].path, "/lists/a.spc");
-    EXPECT_EQ(form.state().cmbSpc.currentText, "a.spc");
+    ASSERT_EQ(opened.platform.launches.size(), 1U);
+    EXPECT_EQ(opened.platform.launches[0].path, "/lists/a.spc");
+    EXPECT_EQ(opened.form.state().cmbSpc.currentText, "a.spc");
 }
 
 TEST(PlaybackStart, WindowsPathsJoinWithABackslash) {
@@ -357,18 +354,10 @@ TEST(PlaybackStart, WindowsPathsJoinWithABackslash) {
 
 // A tick that arrives while a message box is open runs like any other.
 TEST(PlaybackTicks, ATickDuringAMessageBoxRunsLikeAnyOther) {
-    RecordingPlatform platform;
-    FakePlayer player{platform};
-    player.attach();
-    MainForm form{platform};
-    form.Form_Load();
-    platform.cwd = "/lists";
-    platform.ordinaryFiles = {"/lists/a.spc"};
-    platform.dialogAnswers.push_back("/lists/x.spl");
-    platform.fileContents["/lists/x.spl"] = {true, "a.spc,001\r\nb.spc,003\r\n", {}};
-    form.cmdOpen_Click();
+    OpenedList opened("a.spc,001\r\nb.spc,003\r\n", {"/lists/a.spc"});
+    auto& [platform, player, form] = opened;
     form.cmdPlay_Click();
-    platform.whileMessageShown = [&](const RecordingPlatform::Message&) {
+    platform.whileMessageShown = [&form = form](const RecordingPlatform::Message&) {
         form.Timer1_Timer();
         form.Timer1_Timer();
     };
@@ -392,16 +381,8 @@ struct TimeCase {
 class TimeComparison : public ::testing::TestWithParam<TimeCase> {};
 
 TEST_P(TimeComparison, EndsTheEntryOnlyOnItsSecond) {
-    RecordingPlatform platform;
-    FakePlayer player{platform};
-    player.attach();
-    MainForm form{platform};
-    form.Form_Load();
-    platform.ordinaryFiles = {"/lists/a.spc"};
-    platform.cwd = "/lists";
-    platform.dialogAnswers.push_back("/lists/x.spl");
-    platform.fileContents["/lists/x.spl"] = {true, "a.spc,120\r\n", {}};
-    form.cmdOpen_Click();
+    OpenedList opened("a.spc,120\r\n", {"/lists/a.spc"});
+    auto& [platform, player, form] = opened;
     form.cmdPlay_Click();
     form.state().cmbTime.currentText = GetParam().text;
     form.state().txtSpcTimer = GetParam().seconds - 1;
