@@ -69,7 +69,7 @@ bool windowManagerRunsOn(xcb_connection_t* connection) {
 
 } // namespace
 
-TestWindow::TestWindow(const WindowSpec& spec) : connection_(xcb_connect(nullptr, nullptr)) {
+TestWindow::TestWindow(const WindowSetup& setup) : connection_(xcb_connect(nullptr, nullptr)) {
     if (xcb_connection_has_error(connection_) != 0) {
         xcb_disconnect(connection_);
         throw std::runtime_error("no X display");
@@ -81,31 +81,31 @@ TestWindow::TestWindow(const WindowSpec& spec) : connection_(xcb_connect(nullptr
     waitUntilUnlisted(window_);
     const std::uint32_t values[] = {screen->white_pixel, XCB_EVENT_MASK_STRUCTURE_NOTIFY};
     xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_,
-                      spec.parent != 0 ? spec.parent : screen->root, 10, 10, 160, 60, 0,
+                      setup.parent != 0 ? setup.parent : screen->root, 10, 10, 160, 60, 0,
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
                       XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
 
-    if (spec.netWmName) {
+    if (setup.netWmName) {
         xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_,
                             intern(connection_, "_NET_WM_NAME"), intern(connection_, "UTF8_STRING"),
-                            8, static_cast<std::uint32_t>(spec.netWmName->size()),
-                            spec.netWmName->data());
+                            8, static_cast<std::uint32_t>(setup.netWmName->size()),
+                            setup.netWmName->data());
     }
-    if (spec.wmName) {
+    if (setup.wmName) {
         const std::uint32_t type =
-            spec.wmNameType == NameType::String       ? std::uint32_t{XCB_ATOM_STRING}
-            : spec.wmNameType == NameType::Utf8String ? intern(connection_, "UTF8_STRING")
-                                                      : intern(connection_, "COMPOUND_TEXT");
+            setup.wmNameType == NameType::String       ? std::uint32_t{XCB_ATOM_STRING}
+            : setup.wmNameType == NameType::Utf8String ? intern(connection_, "UTF8_STRING")
+                                                       : intern(connection_, "COMPOUND_TEXT");
         xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_, XCB_ATOM_WM_NAME, type, 8,
-                            static_cast<std::uint32_t>(spec.wmName->size()), spec.wmName->data());
+                            static_cast<std::uint32_t>(setup.wmName->size()), setup.wmName->data());
     }
-    if (spec.takesDeleteWindow) {
+    if (setup.takesDeleteWindow) {
         const std::uint32_t deleteWindow = intern(connection_, "WM_DELETE_WINDOW");
         xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_,
                             intern(connection_, "WM_PROTOCOLS"), XCB_ATOM_ATOM, 32, 1,
                             &deleteWindow);
     }
-    if (spec.withWmState) {
+    if (setup.withWmState) {
         const std::uint32_t state[] = {1 /* NormalState */, XCB_WINDOW_NONE};
         const std::uint32_t wmState = intern(connection_, "WM_STATE");
         xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_, wmState, wmState, 32, 2,
@@ -114,7 +114,7 @@ TestWindow::TestWindow(const WindowSpec& spec) : connection_(xcb_connect(nullptr
     xcb_map_window(connection_, window_);
     sync(connection_);
 
-    if (spec.parent == 0 && windowManagerRunsOn(connection_)) {
+    if (setup.parent == 0 && windowManagerRunsOn(connection_)) {
         for (auto waited = 0ms; waited < 5s && !listedByWindowManager(connection_, window_);
              waited += 10ms) {
             std::this_thread::sleep_for(10ms);

@@ -16,7 +16,7 @@ namespace velquist::test {
 
 enum class NameType { String, Utf8String, CompoundText };
 
-struct WindowSpec {
+struct WindowSetup {
     std::optional<std::string> netWmName; // _NET_WM_NAME, UTF-8
     std::optional<std::string> wmName;    // WM_NAME, of the type below
     NameType wmNameType = NameType::String;
@@ -28,7 +28,7 @@ struct WindowSpec {
 class TestWindow {
 public:
     // Creates and maps the window, and returns once a window manager, if one runs, lists it.
-    explicit TestWindow(const WindowSpec& spec);
+    explicit TestWindow(const WindowSetup& setup);
     ~TestWindow();
     TestWindow(const TestWindow&) = delete;
     TestWindow& operator=(const TestWindow&) = delete;

@@ -20,7 +20,7 @@ namespace {
 using namespace std::chrono_literals;
 using test::NameType;
 using test::TestWindow;
-using test::WindowSpec;
+using test::WindowSetup;
 
 class X11Windows : public ::testing::Test {
 protected:
@@ -36,7 +36,7 @@ protected:
 
 struct LookupCase {
     const char* name;
-    WindowSpec window;
+    WindowSetup window;
     std::string sought;
     bool found;
 };
@@ -46,23 +46,23 @@ void PrintTo(const LookupCase& row, std::ostream* out) {
     *out << row.name;
 }
 
-WindowSpec netWmName(std::string title) {
-    WindowSpec spec;
-    spec.netWmName = std::move(title);
-    return spec;
+WindowSetup netWmName(std::string title) {
+    WindowSetup setup;
+    setup.netWmName = std::move(title);
+    return setup;
 }
 
-WindowSpec wmName(std::string title, NameType type) {
-    WindowSpec spec;
-    spec.wmName = std::move(title);
-    spec.wmNameType = type;
-    return spec;
+WindowSetup wmName(std::string title, NameType type) {
+    WindowSetup setup;
+    setup.wmName = std::move(title);
+    setup.wmNameType = type;
+    return setup;
 }
 
-WindowSpec bothNames(std::string net, std::string plain) {
-    WindowSpec spec = netWmName(std::move(net));
-    spec.wmName = std::move(plain);
-    return spec;
+WindowSetup bothNames(std::string net, std::string plain) {
+    WindowSetup setup = netWmName(std::move(net));
+    setup.wmName = std::move(plain);
+    return setup;
 }
 
 class X11WindowLookup : public X11Windows, public ::testing::WithParamInterface<LookupCase> {};
@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
         LookupCase{"OtherTitle", netWmName("a.spc - WinSPC"), "b.spc - WinSPC", false},
         LookupCase{"TitleStartsWithTheText", netWmName("a.spc - WinSPC"), "a.spc", false},
         LookupCase{"TextStartsWithTheTitle", netWmName("a.spc"), "a.spc - WinSPC", false},
-        LookupCase{"UntitledWindow", WindowSpec{}, "", false}),
+        LookupCase{"UntitledWindow", WindowSetup{}, "", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(X11Windows, TheTopmostOfTwoEqualTitlesIsFound) {
@@ -132,8 +132,8 @@ TEST_F(X11Windows, ClientInsideAFrameWithoutEwmhIsFound) {
     }
     // What a window manager without EWMH leaves: a titleless frame on the root, holding the
     // client, which carries WM_STATE.
-    TestWindow frame(WindowSpec{});
-    WindowSpec client = netWmName("framed.spc - WinSPC");
+    TestWindow frame(WindowSetup{});
+    WindowSetup client = netWmName("framed.spc - WinSPC");
     client.parent = frame.id();
     client.withWmState = true;
     TestWindow player(client);
@@ -212,9 +212,9 @@ TEST_F(X11Windows, CloseRequestForAWindowThatIsGoneFails) {
 }
 
 TEST_F(X11Windows, WindowWithoutDeleteWindowIsNeitherAskedNorKilled) {
-    WindowSpec spec = netWmName("plain.spc - WinSPC");
-    spec.takesDeleteWindow = false;
-    TestWindow player(spec);
+    WindowSetup setup = netWmName("plain.spc - WinSPC");
+    setup.takesDeleteWindow = false;
+    TestWindow player(setup);
     EXPECT_FALSE(system->postCloseRequest(player.id()));
     EXPECT_FALSE(player.waitForCloseRequest(300ms, false));
     EXPECT_TRUE(player.alive()) << "the window, or its program's connection, was ended";
