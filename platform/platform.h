@@ -7,6 +7,7 @@
 // All texts are UTF-8. No type of Qt, X11 or Windows appears here.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -95,12 +96,6 @@ public:
 
 // Everything the logic calls.
 class Platform : public SystemServices, public WindowServices {};
-
-} // namespace velquist
-
-#include <memory>
-
-namespace velquist {
 
 // The operating system's services on the system the program is built for (the backend in
 // platform/linux or platform/win32).
