@@ -17,7 +17,7 @@ build: deps
 	cmake --build $(BUILD) -j$(JOBS)
 
 run: build
-	bash scripts/run-program.sh $(BUILD)/ui/velquist
+	bash scripts/run-program.sh $(BUILD)/ui/qt/velquist
 
 test:
 	bash scripts/run-tests.sh

@@ -9,7 +9,7 @@
 // one; the error of each entry's end is measured from that entry's start.
 
 #include "platform/fake/recording_platform.h"
-#include "ui/qt_platform.h"
+#include "ui/qt/qt_platform.h"
 
 #include <QCoreApplication>
 

@@ -8,7 +8,7 @@
 
 #include "core/entry_list.h"
 #include "platform/fake/recording_platform.h"
-#include "ui/main_window.h"
+#include "ui/qt/main_window.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

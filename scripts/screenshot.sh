@@ -40,5 +40,5 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 fi
 cmake --build "$build" -j2 --target velquist velquist_grab_screen
 mkdir -p docs
-exec tests/support/with-x.sh --wm -- bash "$0" --under-x "$build/ui/velquist" \
+exec tests/support/with-x.sh --wm -- bash "$0" --under-x "$build/ui/qt/velquist" \
   "$build/tests/ui/velquist_grab_screen" docs/screenshot.png

@@ -1,6 +1,6 @@
 // The working state as the window's load handler leaves it.
 
-#include "core/main_form.h"
+#include "form/main_form.h"
 #include "core/number_text.h"
 #include "platform/fake/recording_platform.h"
 

@@ -2,7 +2,7 @@
 // user actions and clock ticks, and checks every call the logic made, in order, and where
 // the play position ended.
 
-#include "core/main_form.h"
+#include "form/main_form.h"
 #include "core/paths.h"
 #include "platform/fake/recording_platform.h"
 

@@ -1,7 +1,7 @@
 // The Open command against the recording platform: which lists and messages each list file
 // gives, and that opening further lists, failing lists and Cancel leave everything else alone.
 
-#include "core/main_form.h"
+#include "form/main_form.h"
 #include "platform/fake/recording_platform.h"
 
 #include <gtest/gtest.h>

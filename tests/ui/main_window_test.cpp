@@ -2,7 +2,7 @@
 // boxes and the play clock.
 
 #include "platform/fake/recording_platform.h"
-#include "ui/main_window.h"
+#include "ui/qt/main_window.h"
 #include "window_test_support.h"
 
 #include <QAbstractItemView>

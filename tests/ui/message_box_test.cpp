@@ -1,7 +1,7 @@
 // The two message boxes, as the Qt side of the platform shows them.
 
 #include "platform/fake/recording_platform.h"
-#include "ui/main_window.h"
+#include "ui/qt/main_window.h"
 #include "window_test_support.h"
 
 #include <QAbstractButton>

@@ -2,7 +2,7 @@
 // button that brings it up and loads the chosen list.
 
 #include "platform/fake/recording_platform.h"
-#include "ui/main_window.h"
+#include "ui/qt/main_window.h"
 #include "window_test_support.h"
 
 #include <QDir>

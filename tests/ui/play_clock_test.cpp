@@ -2,7 +2,7 @@
 // and ticks that arrive while a message box holds the program in its own event loop.
 
 #include "platform/fake/recording_platform.h"
-#include "ui/main_window.h"
+#include "ui/qt/main_window.h"
 #include "window_test_support.h"
 
 #include <QMessageBox>

@@ -3,7 +3,7 @@
 // Small helpers for the window's tests: reaching its controls, and acting inside a modal
 // window (a message box, the Open dialog) while the code under test waits in its event loop.
 
-#include "ui/main_window.h"
+#include "ui/qt/main_window.h"
 
 #include <QApplication>
 #include <QComboBox>

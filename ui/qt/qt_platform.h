@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/platform.h"
+#include "form/forwarding_platform.h"
 
 #include <QTimer>
 
@@ -15,7 +15,7 @@ namespace velquist {
 /// The platform as the window supplies it: the operating system's services come from the
 /// `SystemServices` it is given, the window's services (message boxes, the Open dialog and
 /// the one-second play clock `Timer1`) from Qt.
-class QtPlatform : public Platform {
+class QtPlatform : public ForwardingPlatform {
 public:
     /// What the Open dialog answers: the chosen file's full path, or nothing on Cancel.
     using FileChooser = std::function<std::optional<std::string>(
@@ -33,18 +33,6 @@ public:
     /// Open command this way). An empty chooser brings the real dialog back.
     void replaceFileChooser(FileChooser chooser) { fileChooser_ = std::move(chooser); }
 
-    // SystemServices: forwarded to the system given.
-    LaunchResult openWithSpcPlayer(const std::string& path,
-                                   const std::string& workingDirectory) override;
-    WindowId findWindow(const std::string& title) override;
-    bool postCloseRequest(WindowId window) override;
-    std::string currentDirectory() override;
-    bool setCurrentDirectory(const std::string& folder) override;
-    std::string programFolder() override;
-    bool isOrdinaryFile(const std::string& path) override;
-    FileContents readFile(const std::string& path) override;
-    PathStyle pathStyle() const override;
-
     // WindowServices: done with Qt.
     void showMessage(const std::string& text, MessageStyle style) override;
     std::optional<std::string> chooseFileToOpen(const std::string& title,
@@ -57,7 +45,6 @@ private:
                                               const std::string& filterName,
                                               const std::string& pattern);
 
-    SystemServices& system_;
     QWidget* window_;
     std::function<void()> showCurrentState_;
     FileChooser fileChooser_;

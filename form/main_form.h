@@ -7,8 +7,8 @@
 namespace velquist {
 
 // The program's logic behind its one window: the working state and the handlers of the
-// window's events, under their names. The Qt window forwards its events here and shows the
-// state; the handlers reach the outside world only through the platform.
+// window's events, under their names. Each front end forwards its window's events here and
+// shows the state; the handlers reach the outside world only through the platform.
 class MainForm {
 public:
     explicit MainForm(Platform& platform) : platform_(platform) {}

@@ -1,5 +1,5 @@
 #include "platform/platform.h"
-#include "ui/main_window.h"
+#include "ui/qt/main_window.h"
 
 #include <QApplication>
 

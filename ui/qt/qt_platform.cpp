@@ -1,4 +1,4 @@
-#include "ui/qt_platform.h"
+#include "ui/qt/qt_platform.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -29,49 +29,12 @@ QString nameFilter(const std::string& filterName, const std::string& pattern) {
 
 QtPlatform::QtPlatform(SystemServices& system, QWidget* window,
                        std::function<void()> showCurrentState)
-    : system_(system), window_(window), showCurrentState_(std::move(showCurrentState)),
+    : ForwardingPlatform(system), window_(window), showCurrentState_(std::move(showCurrentState)),
       clock_(window) {
     clock_.setObjectName(QStringLiteral("Timer1"));
     // An entry's time is counted in ticks, so a coarse timer's drift would add up over it.
     clock_.setTimerType(Qt::PreciseTimer);
     clock_.setInterval(kTickMilliseconds);
-}
-
-LaunchResult QtPlatform::openWithSpcPlayer(const std::string& path,
-                                           const std::string& workingDirectory) {
-    return system_.openWithSpcPlayer(path, workingDirectory);
-}
-
-WindowId QtPlatform::findWindow(const std::string& title) {
-    return system_.findWindow(title);
-}
-
-bool QtPlatform::postCloseRequest(WindowId window) {
-    return system_.postCloseRequest(window);
-}
-
-std::string QtPlatform::currentDirectory() {
-    return system_.currentDirectory();
-}
-
-bool QtPlatform::setCurrentDirectory(const std::string& folder) {
-    return system_.setCurrentDirectory(folder);
-}
-
-std::string QtPlatform::programFolder() {
-    return system_.programFolder();
-}
-
-bool QtPlatform::isOrdinaryFile(const std::string& path) {
-    return system_.isOrdinaryFile(path);
-}
-
-FileContents QtPlatform::readFile(const std::string& path) {
-    return system_.readFile(path);
-}
-
-PathStyle QtPlatform::pathStyle() const {
-    return system_.pathStyle();
 }
 
 void QtPlatform::showMessage(const std::string& text, MessageStyle style) {
@@ -102,7 +65,7 @@ std::optional<std::string> QtPlatform::chooseFileToOpen(const std::string& title
 std::optional<std::string> QtPlatform::showOpenDialog(const std::string& title,
                                                       const std::string& filterName,
                                                       const std::string& pattern) {
-    QFileDialog dialog(window_, fromUtf8(title), fromUtf8(system_.currentDirectory()));
+    QFileDialog dialog(window_, fromUtf8(title), fromUtf8(currentDirectory()));
     // Qt's own dialog behaves the same on every desktop: it lets a typed name through
     // unchecked, where a desktop's portal dialog might insist that the file exists.
     dialog.setOption(QFileDialog::DontUseNativeDialog);

@@ -1,4 +1,4 @@
-#include "core/main_form.h"
+#include "form/main_form.h"
 
 #include "playback/play_clock.h"
 #include "playback/play_command.h"

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/platform.h"
+
+namespace velquist {
+
+/// The platform as a window supplies it: the operating system's services are forwarded, here
+/// and only here, to the `SystemServices` given; each front end adds the window's services.
+class ForwardingPlatform : public Platform {
+public:
+    /// `system` must outlive the platform.
+    explicit ForwardingPlatform(SystemServices& system) : system_(system) {}
+
+    LaunchResult openWithSpcPlayer(const std::string& path,
+                                   const std::string& workingDirectory) override {
+        return system_.openWithSpcPlayer(path, workingDirectory);
+    }
+    WindowId findWindow(const std::string& title) override { return system_.findWindow(title); }
+    bool postCloseRequest(WindowId window) override { return system_.postCloseRequest(window); }
+    std::string currentDirectory() override { return system_.currentDirectory(); }
+    bool setCurrentDirectory(const std::string& folder) override {
+        return system_.setCurrentDirectory(folder);
+    }
+    std::string programFolder() override { return system_.programFolder(); }
+    bool isOrdinaryFile(const std::string& path) override { return system_.isOrdinaryFile(path); }
+    FileContents readFile(const std::string& path) override { return system_.readFile(path); }
+    PathStyle pathStyle() const override { return system_.pathStyle(); }
+
+private:
+    SystemServices& system_;
+};
+
+} // namespace velquist

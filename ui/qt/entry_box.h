@@ -1,0 +1,34 @@
+#pragma once
+
+#include "form/state_view.h"
+#include "ui/qt/entry_list_model.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+class QComboBox;
+class QWidget;
+
+namespace velquist {
+
+/// An editable combo box showing one entry list, as the state view drives it.
+class QtEntryBox : public EntryBoxControl {
+public:
+    /// Makes the box, named `name`, in `parent`, showing `items` (which must outlive it). Every
+    /// change of its text, typed or picked, goes to `edited`.
+    QComboBox* create(const QString& name, const ShownList& items, QWidget* parent,
+                      std::function<void(const std::string&)> edited);
+
+    void showItems(const ShownList& items, const ShownList::Change& change) override;
+    std::string editText() const override;
+    void setEditText(const std::string& text) override;
+
+private:
+    QComboBox* box_ = nullptr;
+    std::optional<EntryListModel> model_;
+};
+
+} // namespace velquist

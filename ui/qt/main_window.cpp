@@ -1,0 +1,89 @@
+#include "ui/qt/main_window.h"
+
+#include "form/window_layout.h"
+
+#include <QComboBox>
+#include <QIcon>
+#include <QPushButton>
+#include <QRect>
+
+namespace velquist {
+namespace {
+
+// A fixed dialog frame: title bar, system menu and close button; no minimize or maximize.
+// The window is of the ordinary kind, not Qt::Dialog: on X11 Qt makes a dialog without a
+// parent transient for a hidden window of its own, and desktops may then leave the
+// program's only window out of the taskbar and the window switcher.
+constexpr Qt::WindowFlags kFrameFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                        Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+
+QPushButton* makeButton(const QString& name, const QString& caption, QWidget* parent) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    // No button is the default or the cancel button: Enter and Escape click nothing.
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    return button;
+}
+
+} // namespace
+
+MainWindow::MainWindow(SystemServices& system, QWidget* parent)
+    : QWidget(parent, kFrameFlags), platform_(system, this, [this] { view_.show(); }),
+      form_(platform_), view_(form_.state(), timeBox_, nameBox_) {
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Velquist"));
+    setWindowIcon(QIcon(QStringLiteral(":/velquist.svg")));
+
+    cmdOpen_ = makeButton(QStringLiteral("cmdOpen"), QStringLiteral("Open Spc List"), this);
+    cmdPlay_ = makeButton(QStringLiteral("cmdPlay"), QStringLiteral("Play"), this);
+    // Typing and picking from the drop-down both reach the state at once.
+    cmbTime_ = timeBox_.create(QStringLiteral("cmbTime"), view_.timeItems(), this,
+                               [this](const std::string& text) { view_.timeTextEdited(text); });
+    cmbSpc_ = nameBox_.create(QStringLiteral("cmbSpc"), view_.nameItems(), this,
+                              [this](const std::string& text) { view_.nameTextEdited(text); });
+    placeControls();
+
+    setTabOrder(cmdOpen_, cmdPlay_);
+    setTabOrder(cmdPlay_, cmbSpc_);
+    setTabOrder(cmbSpc_, cmbTime_);
+    cmdOpen_->setFocus();
+
+    connectEvents();
+
+    // The window loads once, before it is shown.
+    form_.Form_Load();
+    view_.show();
+}
+
+void MainWindow::placeControls() {
+    const double dpiX = logicalDpiX();
+    const double dpiY = logicalDpiY();
+    setFixedSize(twipsToPixels(kClientWidthTwips, dpiX), twipsToPixels(kClientHeightTwips, dpiY));
+    const auto place = [dpiX, dpiY](QWidget* control, const LayoutRect& twips) {
+        const LayoutRect r = twipsToPixels(twips, dpiX, dpiY);
+        control->setGeometry(QRect(r.left, r.top, r.width, r.height));
+    };
+    place(cmdOpen_, kCmdOpenTwips);
+    place(cmdPlay_, kCmdPlayTwips);
+    place(cmbTime_, kCmbTimeTwips);
+    place(cmbSpc_, kCmbSpcTwips);
+}
+
+void MainWindow::connectEvents() {
+    // Each event runs its handler to the end, then the window shows what it left.
+    connect(cmdOpen_, &QPushButton::clicked, this, [this] {
+        form_.cmdOpen_Click();
+        view_.show();
+    });
+    connect(cmdPlay_, &QPushButton::clicked, this, [this] {
+        form_.cmdPlay_Click();
+        view_.show();
+    });
+    connect(&platform_.playClock(), &QTimer::timeout, this, [this] {
+        form_.Timer1_Timer();
+        view_.show();
+    });
+}
+
+} // namespace velquist
