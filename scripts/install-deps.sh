@@ -15,6 +15,8 @@ packages=(
   shared-mime-info desktop-file-utils xdg-utils
   # the Windows backend, cross-compiled and run under Wine
   g++-mingw-w64-x86-64 wine64
+  # the Windows program's icon, zip and installer
+  librsvg2-bin icoutils zip nsis
   # packaging
   dpkg-dev file
 )

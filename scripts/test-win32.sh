@@ -22,7 +22,7 @@ case "${1:-}" in
 esac
 
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-      -DVELQUIST_WIN32_BACKEND_TEST_ONLY=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+      -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j2 --target win32_backend_test standin_player_win
 test_exe=$build/tests/win32/win32_backend_test.exe
 standin_exe=$build/tests/e2e/standin_win/standin_player_win.exe

@@ -7,6 +7,7 @@
 // fail to find the file or the player's window, while the W functions get it right.
 
 #include "platform/platform.h"
+#include "platform/win32/launch_owner.h"
 #include "platform/win32/shell_error_text.h"
 #include "platform/win32/wide_text.h"
 
@@ -67,6 +68,9 @@ bool spcFilesHaveOpenCommand() {
     return (result == S_FALSE || result == S_OK) && length > 1;
 }
 
+// The program has one main window, and every launch in it is owned by that window.
+HWND launchOwner = nullptr;
+
 class Win32System final : public SystemServices {
 public:
     LaunchResult openWithSpcPlayer(const std::string& path,
@@ -86,6 +90,7 @@ public:
         // named "x.exe" is handed to the SPC player and never run itself. No dialog of the
         // shell's own: a failure comes back to the caller as a reason.
         info.fMask = SEE_MASK_CLASSNAME | SEE_MASK_FLAG_NO_UI;
+        info.hwnd = IsWindow(launchOwner) ? launchOwner : nullptr;
         info.lpClass = L".spc";
         info.lpVerb = L"open";
         info.lpFile = file->c_str();
@@ -205,6 +210,10 @@ public:
 };
 
 } // namespace
+
+void setLaunchOwner(HWND owner) {
+    launchOwner = owner;
+}
 
 std::unique_ptr<SystemServices> makeNativeSystem() {
     return std::make_unique<Win32System>();

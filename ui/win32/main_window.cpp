@@ -1,0 +1,244 @@
+#include "ui/win32/main_window.h"
+
+#include "form/window_layout.h"
+#include "platform/win32/launch_owner.h"
+#include "ui/win32/resource_ids.h"
+
+#include <commctrl.h>
+
+namespace velquist::win32 {
+namespace {
+
+// The controls' ids. None is IDOK or IDCANCEL: Enter and Escape click nothing.
+constexpr int kCmdOpenId = 101;
+constexpr int kCmdPlayId = 102;
+constexpr int kCmbTimeId = 103;
+constexpr int kCmbSpcId = 104;
+
+// Posted after a pick in a box's drop-down: the box puts the picked item's text into its edit
+// field only after it reports the pick, so the text is read once that is done.
+constexpr UINT kTakePickedText = WM_APP + 1;
+
+// A fixed frame: title bar, system menu and close button; no minimize or maximize, no sizing.
+constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD kExStyle = 0;
+
+HINSTANCE instance() {
+    return GetModuleHandleW(nullptr);
+}
+
+HWND makeButton(HWND parent, int id, const wchar_t* caption) {
+    // An ordinary push button, never the default one.
+    return CreateWindowExW(0, WC_BUTTONW, caption,
+                           WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0, parent,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance(), nullptr);
+}
+
+void placeControl(HWND control, const LayoutRect& twips, UINT dpi) {
+    const LayoutRect r = twipsToPixels(twips, dpi, dpi);
+    SetWindowPos(control, nullptr, r.left, r.top, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The system's message font at `dpi`, the font of the system's own dialogs.
+HFONT makeMessageFont(UINT dpi) {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (!SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi)) {
+        return nullptr;
+    }
+    return CreateFontIndirectW(&metrics.lfMessageFont);
+}
+
+bool registerWindowClass() {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = DefWindowProcW; // replaced per window below
+    windowClass.hInstance = instance();
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    windowClass.lpszClassName = MainWindow::kClassName;
+    windowClass.hIcon = static_cast<HICON>(LoadImageW(
+        instance(), MAKEINTRESOURCEW(VELQUIST_ICON), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
+    windowClass.hIconSm = static_cast<HICON>(LoadImageW(instance(), MAKEINTRESOURCEW(VELQUIST_ICON),
+                                                        IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                                        GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+    return RegisterClassExW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+} // namespace
+
+MainWindow::MainWindow(SystemServices& system)
+    : platform_(system,
+                [this] {
+                    if (view_) {
+                        showState();
+                    }
+                }),
+      form_(platform_) {}
+
+MainWindow::~MainWindow() {
+    if (window_ != nullptr && IsWindow(window_)) {
+        DestroyWindow(window_);
+    }
+    if (font_ != nullptr) {
+        DeleteObject(font_);
+    }
+}
+
+bool MainWindow::create(int show) {
+    if (!registerWindowClass()) {
+        return false;
+    }
+    // Placed where the system places new windows; sized below, once its dpi is known.
+    window_ =
+        CreateWindowExW(kExStyle, kClassName, L"Velquist", kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance(), nullptr);
+    if (window_ == nullptr) {
+        return false;
+    }
+    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&MainWindow::windowProc));
+    platform_.setWindow(window_);
+    setLaunchOwner(window_);
+
+    createControls();
+    layOut(GetDpiForWindow(window_));
+
+    // The window loads once, before it is shown.
+    form_.Form_Load();
+    showState();
+
+    ShowWindow(window_, show);
+    UpdateWindow(window_);
+    SetFocus(cmdOpen_);
+    return true;
+}
+
+void MainWindow::createControls() {
+    // Made in the focus order: Tab moves from each to the next.
+    cmdOpen_ = makeButton(window_, kCmdOpenId, L"Open Spc List");
+    cmdPlay_ = makeButton(window_, kCmdPlayId, L"Play");
+    cmbSpc_ = std::make_unique<EntryBox>(window_, kCmbSpcId);
+    cmbTime_ = std::make_unique<EntryBox>(window_, kCmbTimeId);
+    view_ = std::make_unique<StateView>(form_.state(), *cmbTime_, *cmbSpc_);
+}
+
+void MainWindow::layOut(UINT dpi) {
+    if (HFONT font = makeMessageFont(dpi); font != nullptr) {
+        for (HWND button : {cmdOpen_, cmdPlay_}) {
+            SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+        }
+        cmbSpc_->setFont(font);
+        cmbTime_->setFont(font);
+        if (font_ != nullptr) {
+            DeleteObject(font_);
+        }
+        font_ = font;
+    }
+
+    RECT frame{0, 0, twipsToPixels(kClientWidthTwips, dpi), twipsToPixels(kClientHeightTwips, dpi)};
+    AdjustWindowRectExForDpi(&frame, kStyle, FALSE, kExStyle, dpi);
+    SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+
+    placeControl(cmdOpen_, kCmdOpenTwips, dpi);
+    placeControl(cmdPlay_, kCmdPlayTwips, dpi);
+    const auto placeBox = [dpi](EntryBox& box, const LayoutRect& twips) {
+        const LayoutRect r = twipsToPixels(twips, dpi, dpi);
+        box.place(r.left, r.top, r.width, r.height);
+    };
+    placeBox(*cmbTime_, kCmbTimeTwips);
+    placeBox(*cmbSpc_, kCmbSpcTwips);
+}
+
+LRESULT CALLBACK MainWindow::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self == nullptr) {
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    return self->handleMessage(message, wParam, lParam);
+}
+
+LRESULT MainWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_COMMAND:
+        onCommand(LOWORD(wParam), HIWORD(wParam));
+        return 0;
+    case kTakePickedText:
+        takeEditedText(static_cast<int>(wParam));
+        return 0;
+    case WM_TIMER:
+        if (wParam == Win32Platform::kClockTimer) {
+            form_.Timer1_Timer();
+            showState();
+        }
+        return 0;
+    case WM_DRAWITEM: {
+        const auto& draw = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        EntryBox* box = draw.CtlID == kCmbTimeId  ? cmbTime_.get()
+                        : draw.CtlID == kCmbSpcId ? cmbSpc_.get()
+                                                  : nullptr;
+        if (box != nullptr) {
+            box->drawItem(draw);
+            return TRUE;
+        }
+        break;
+    }
+    case WM_DPICHANGED: {
+        // Moved to a screen of another dpi: keep the place the system suggests, and lay the
+        // window out anew there.
+        const auto& suggested = *reinterpret_cast<const RECT*>(lParam);
+        SetWindowPos(window_, nullptr, suggested.left, suggested.top, 0, 0,
+                     SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
+        layOut(HIWORD(wParam));
+        return 0;
+    }
+    case WM_ACTIVATE:
+        // Keep the focus on the control that had it when the user comes back.
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            focus_ = GetFocus();
+        } else {
+            SetFocus(focus_ != nullptr && IsChild(window_, focus_) ? focus_ : cmdOpen_);
+        }
+        return 0;
+    case WM_CLOSE:
+        DestroyWindow(window_);
+        return 0;
+    case WM_DESTROY:
+        // Closing the window ends the program; the clock ends with it.
+        KillTimer(window_, Win32Platform::kClockTimer);
+        PostQuitMessage(0);
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcW(window_, message, wParam, lParam);
+}
+
+void MainWindow::onCommand(int id, int code) {
+    // Each event runs its handler to the end, then the window shows what it left.
+    if (id == kCmdOpenId && code == BN_CLICKED) {
+        form_.cmdOpen_Click();
+        showState();
+    } else if (id == kCmdPlayId && code == BN_CLICKED) {
+        form_.cmdPlay_Click();
+        showState();
+    } else if (id == kCmbTimeId || id == kCmbSpcId) {
+        if (code == CBN_EDITCHANGE) {
+            takeEditedText(id);
+        } else if (code == CBN_SELCHANGE || code == CBN_CLOSEUP) {
+            PostMessageW(window_, kTakePickedText, static_cast<WPARAM>(id), 0);
+        }
+    }
+}
+
+void MainWindow::takeEditedText(int id) {
+    // Typing and picking from the drop-down both end here: the state has the new text at once.
+    if (id == kCmbTimeId) {
+        view_->timeTextEdited(cmbTime_->editText());
+    } else if (id == kCmbSpcId) {
+        view_->nameTextEdited(cmbSpc_->editText());
+    }
+}
+
+} // namespace velquist::win32
