@@ -1,11 +1,12 @@
 # Velquist: the two commands of the README, and a few more.
 #   make run    installs what is missing, builds, and starts the program
 #   make test   installs what is missing, builds, and runs every test
+#   make windows  cross-builds the Windows program, its zip and its installer into build-windows/
 
 BUILD := build
 JOBS  := $(shell nproc)
 
-.PHONY: all deps build run test bench package clean
+.PHONY: all deps build run test bench package windows clean
 
 all: build
 
@@ -29,5 +30,11 @@ bench: build
 package: build
 	cd $(BUILD) && cpack -G DEB
 
+# The Windows program (velquist.exe), its zip and its installer, cross-built with MinGW-w64.
+windows: deps
+	cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	      -DCMAKE_BUILD_TYPE=Release
+	cmake --build build-windows -j$(JOBS) --target velquist velquist_zip velquist_installer
+
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-fuzz build-windows
