@@ -1,7 +1,13 @@
 #!/usr/bin/env bash
-# Cross-compiles the Windows backend, its test program and the Windows stand-in player with
-# MinGW-w64, then runs the test under Wine in a fresh, throw-away Wine prefix and a virtual
-# X server of its own. Exits non-zero when the build or a check fails.
+# Cross-compiles the Windows program, its installer, the Windows backend's test, the window's
+# test and the Windows stand-in player with MinGW-w64, then runs under Wine, in one fresh,
+# throw-away Wine prefix and a virtual X server of its own:
+#   1. the installer: silent install for all users and for the current user, each with the
+#      program, the Start-menu shortcut and the uninstall entry in place, the installed
+#      program started and its window checked, and a silent uninstall that removes it all;
+#   2. the Windows backend's test;
+#   3. the window's test against the built velquist.exe.
+# Exits non-zero when the build or a check fails.
 #
 #   scripts/test-win32.sh                 build and test
 #   scripts/test-win32.sh --build-only    build only (the stand-in for the end-to-end tests)
@@ -23,45 +29,60 @@ esac
 
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
       -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j2 --target win32_backend_test standin_player_win
-test_exe=$build/tests/win32/win32_backend_test.exe
+cmake --build "$build" -j2 --target win32_backend_test win32_window_test standin_player_win \
+      velquist velquist_installer
+backend_test=$build/tests/win32/win32_backend_test.exe
+window_test=$build/tests/win32/win32_window_test.exe
 standin_exe=$build/tests/e2e/standin_win/standin_player_win.exe
+velquist_exe=$build/velquist.exe
+installer=$(ls "$build"/velquist-*-setup.exe)
 echo "built: $standin_exe"
 [ "$build_only" = 1 ] && exit 0
 
-# A prefix of our own: no association, no state left by an earlier run, and no Mono or
-# Gecko installer prompt.
+# A prefix of our own: no association, no state left by an earlier run, no Mono or Gecko
+# installer prompt, and no menu entries written into the home folder.
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/velquist-wine.XXXXXX")
-export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 cleanup() {
   # Nothing may outlive the test: end the prefix's server and every program it runs.
   "$wineserver" -k 2>/dev/null || true
   "$wineserver" -w 2>/dev/null || true
-  rm -rf "$prefix" "$prefix.boot.log"
+  rm -rf "$prefix" "$prefix".*
 }
 trap cleanup EXIT
 
 # Runs inside the virtual X server, which Wine's windows need.
 under_x() {
-  local started=$SECONDS
+  local started=$SECONDS rc=0
   if ! timeout 240 "$wine" wineboot --init >"$prefix.boot.log" 2>&1; then
     echo "test-win32: wineboot --init failed:" >&2; cat "$prefix.boot.log" >&2
     return 1
   fi
-  # Let the first start of the prefix finish everything it began before the test runs.
+  # Let the first start of the prefix finish everything it began before the tests run.
   "$wineserver" -w
   echo "wine prefix made in $(( SECONDS - started )) s"
+  # One server for the rest of the run keeps each program's start quick.
+  "$wineserver" -p
+
+  started=$SECONDS
+  bash "$root/tests/win32/check-installer.sh" "$wine" "$installer" "$window_test" || rc=1
+  echo "installer checks ran for $(( SECONDS - started )) s"
+
   started=$SECONDS
   # Wine reaches the Unix file system as drive Z:.
-  local standin_windows="Z:${standin_exe//\//\\}"
-  local rc=0
-  timeout 300 "$wine" "$test_exe" "$standin_windows" || rc=$?
-  echo "test program ran for $(( SECONDS - started )) s"
+  timeout 300 "$wine" "$backend_test" "Z:${standin_exe//\//\\}" >"$prefix.backend.log" 2>&1 || rc=1
+  cat "$prefix.backend.log"
+  echo "backend test ran for $(( SECONDS - started )) s"
+
+  started=$SECONDS
+  timeout 120 "$wine" "$window_test" "Z:${velquist_exe//\//\\}" >"$prefix.window.log" 2>&1 || rc=1
+  cat "$prefix.window.log"
+  echo "window test ran for $(( SECONDS - started )) s"
   "$wineserver" -k 2>/dev/null || true
   return $rc
 }
 export -f under_x
-export wine wineserver test_exe standin_exe prefix
+export wine wineserver backend_test window_test standin_exe velquist_exe installer prefix root
 
 rc=0
 "$root/tests/support/with-x.sh" -- bash -c under_x || rc=$?

@@ -49,6 +49,11 @@ HFONT makeMessageFont(UINT dpi) {
     return CreateFontIndirectW(&metrics.lfMessageFont);
 }
 
+HICON loadIcon(int width, int height) {
+    return static_cast<HICON>(LoadImageW(instance(), MAKEINTRESOURCEW(VELQUIST_ICON), IMAGE_ICON,
+                                         width, height, LR_SHARED));
+}
+
 bool registerWindowClass() {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
@@ -100,6 +105,13 @@ bool MainWindow::create(int show) {
     SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&MainWindow::windowProc));
     platform_.setWindow(window_);
     setLaunchOwner(window_);
+    // The window's own icons, as the taskbar and the window switcher ask for them.
+    SendMessageW(window_, WM_SETICON, ICON_BIG,
+                 reinterpret_cast<LPARAM>(
+                     loadIcon(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON))));
+    SendMessageW(window_, WM_SETICON, ICON_SMALL,
+                 reinterpret_cast<LPARAM>(
+                     loadIcon(GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON))));
 
     createControls();
     layOut(GetDpiForWindow(window_));

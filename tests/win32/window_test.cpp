@@ -1,0 +1,276 @@
+// Checks velquist.exe's window as Windows reports it: the program is started, its window found
+// by class and caption, and its frame, client area, controls, focus and tab order read with
+// the Windows API from outside, as another program sees them. Run under Wine by
+// scripts/test-win32.sh:
+//   win32_window_test.exe <full path of velquist.exe>
+
+#include "check.h"
+
+#include "form/window_layout.h"
+#include "platform/win32/wide_text.h"
+
+#include <windows.h>
+// windows.h first: the header below builds on its types.
+#include <shellapi.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using velquist::LayoutRect;
+
+bool waitUntil(const std::function<bool()>& condition, int milliseconds) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        Sleep(20);
+    }
+    return true;
+}
+
+std::string textOf(HWND window) {
+    wchar_t text[512] = {};
+    SendMessageTimeoutW(window, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_BLOCK, 5000,
+                        nullptr);
+    return velquist::win32::fromApiText(text);
+}
+
+std::string classOf(HWND window) {
+    wchar_t name[128] = {};
+    GetClassNameW(window, name, 128);
+    return velquist::win32::fromApiText(name);
+}
+
+std::string show(const RECT& r) {
+    char text[96];
+    std::snprintf(text, sizeof text, "(%ld, %ld, %ld x %ld)", r.left, r.top, r.right - r.left,
+                  r.bottom - r.top);
+    return text;
+}
+
+// A child's rectangle within its parent's client area.
+RECT rectInParent(HWND child) {
+    RECT r{};
+    GetWindowRect(child, &r);
+    MapWindowPoints(HWND_DESKTOP, GetParent(child), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+RECT expectedRect(const LayoutRect& twips, UINT dpi) {
+    const LayoutRect p = velquist::twipsToPixels(twips, dpi, dpi);
+    return {p.left, p.top, p.left + p.width, p.top + p.height};
+}
+
+// The window that has the keyboard focus in the program's thread; a combo box stands for
+// its edit field.
+HWND focusedControl(DWORD thread) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(thread, &info)) {
+        return nullptr;
+    }
+    HWND focus = info.hwndFocus;
+    if (focus != nullptr && classOf(GetParent(focus)) == "ComboBox") {
+        focus = GetParent(focus);
+    }
+    return focus;
+}
+
+struct ControlRow {
+    const char* name;
+    const char* className;
+    const char* caption; // for buttons
+    LayoutRect twips;
+};
+
+// The visible controls in their focus order, as designed.
+const ControlRow kControls[] = {
+    {"cmdOpen", "Button", "Open Spc List", velquist::kCmdOpenTwips},
+    {"cmdPlay", "Button", "Play", velquist::kCmdPlayTwips},
+    {"cmbSpc", "ComboBox", "", velquist::kCmbSpcTwips},
+    {"cmbTime", "ComboBox", "", velquist::kCmbTimeTwips},
+};
+
+// The program carries its icon (Wine answers WM_GETICON from another process with nothing, so
+// the icon is looked for in the program's file).
+void checkIcon(const std::wstring& program) {
+    check::setCase("icon");
+    CHECK(ExtractIconExW(program.c_str(), -1, nullptr, nullptr, 0) >= 1);
+}
+
+void checkFrame(HWND window, UINT dpi) {
+    check::setCase("frame");
+    CHECK_EQ(textOf(window), std::string("Velquist"));
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
+    CHECK((style & WS_CAPTION) == WS_CAPTION);
+    CHECK((style & WS_SYSMENU) != 0);
+    CHECK((style & WS_THICKFRAME) == 0);
+    CHECK((style & WS_MINIMIZEBOX) == 0);
+    CHECK((style & WS_MAXIMIZEBOX) == 0);
+    CHECK((style & WS_VISIBLE) != 0);
+    CHECK(GetParent(window) == nullptr);
+
+    check::setCase("client area");
+    RECT client{};
+    GetClientRect(window, &client);
+    CHECK_EQ(static_cast<std::int64_t>(client.right),
+             static_cast<std::int64_t>(velquist::twipsToPixels(velquist::kClientWidthTwips, dpi)));
+    CHECK_EQ(static_cast<std::int64_t>(client.bottom),
+             static_cast<std::int64_t>(velquist::twipsToPixels(velquist::kClientHeightTwips, dpi)));
+}
+
+std::vector<HWND> checkControls(HWND window, UINT dpi) {
+    // The direct children, in their order (which is the focus order).
+    std::vector<HWND> children;
+    for (HWND child = GetWindow(window, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        children.push_back(child);
+    }
+    check::setCase("controls");
+    CHECK_EQ(static_cast<std::int64_t>(children.size()), static_cast<std::int64_t>(4));
+    if (children.size() != 4) {
+        return {};
+    }
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        const ControlRow& row = kControls[i];
+        const HWND control = children[i];
+        check::setCase(row.name);
+        CHECK_EQ(classOf(control), std::string(row.className));
+        const RECT r = rectInParent(control);
+        CHECK_EQ(show(r), show(expectedRect(row.twips, dpi)));
+        const auto style = static_cast<DWORD>(GetWindowLongPtrW(control, GWL_STYLE));
+        CHECK((style & WS_VISIBLE) != 0);
+        CHECK((style & WS_TABSTOP) != 0);
+        CHECK(IsWindowEnabled(control));
+        const int id = GetDlgCtrlID(control);
+        // Enter and Escape would click a control with the id IDOK or IDCANCEL.
+        CHECK(id != IDOK && id != IDCANCEL);
+        if (std::string(row.className) == "Button") {
+            CHECK_EQ(textOf(control), std::string(row.caption));
+            // No default button.
+            CHECK_EQ(static_cast<std::int64_t>(style & BS_TYPEMASK),
+                     static_cast<std::int64_t>(BS_PUSHBUTTON));
+        } else {
+            // Editable, never sorted, starting empty.
+            CHECK_EQ(static_cast<std::int64_t>(style & 3), static_cast<std::int64_t>(CBS_DROPDOWN));
+            CHECK((style & CBS_SORT) == 0);
+            CHECK_EQ(static_cast<std::int64_t>(SendMessageW(control, CB_GETCOUNT, 0, 0)),
+                     static_cast<std::int64_t>(0));
+            CHECK_EQ(textOf(control), std::string());
+        }
+    }
+    return children;
+}
+
+void pressKey(HWND target, WPARAM key, bool shift = false) {
+    // Posted like the keyboard's own messages, so that the program's message loop sees them.
+    if (shift) {
+        PostMessageW(target, WM_KEYDOWN, VK_SHIFT, 1);
+    }
+    PostMessageW(target, WM_KEYDOWN, key, 1);
+    PostMessageW(target, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001));
+    if (shift) {
+        PostMessageW(target, WM_KEYUP, VK_SHIFT, static_cast<LPARAM>(0xC0000001));
+    }
+}
+
+void checkFocus(HWND window, const std::vector<HWND>& controls) {
+    const DWORD thread = GetWindowThreadProcessId(window, nullptr);
+    check::setCase("focus at start");
+    CHECK(waitUntil([&] { return focusedControl(thread) == controls[0]; }, 5000));
+
+    // Tab moves through the controls in the designed order and comes round to the first.
+    for (std::size_t step = 1; step <= controls.size(); ++step) {
+        const HWND expected = controls[step % controls.size()];
+        check::setCase("Tab " + std::to_string(step) + " to " +
+                       kControls[step % controls.size()].name);
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        GetGUIThreadInfo(thread, &info);
+        pressKey(info.hwndFocus, VK_TAB);
+        CHECK(waitUntil([&] { return focusedControl(thread) == expected; }, 5000));
+    }
+}
+
+void checkTypedTextStaysText(const std::vector<HWND>& controls) {
+    for (const std::size_t index : {std::size_t{2}, std::size_t{3}}) {
+        const HWND box = controls[index];
+        check::setCase(std::string("typing into ") + kControls[index].name);
+        // The box's edit field: its one child of the class "Edit".
+        const HWND edit = FindWindowExW(box, nullptr, L"Edit", nullptr);
+        CHECK(edit != nullptr);
+        for (const wchar_t c : std::wstring(L"12a")) {
+            PostMessageW(edit, WM_CHAR, c, 1);
+        }
+        pressKey(edit, VK_RETURN);
+        CHECK(waitUntil([&] { return textOf(box) == "12a"; }, 5000));
+        // Enter with the text typed clicks nothing and adds no item.
+        Sleep(200);
+        CHECK_EQ(static_cast<std::int64_t>(SendMessageW(box, CB_GETCOUNT, 0, 0)),
+                 static_cast<std::int64_t>(0));
+    }
+}
+
+} // namespace
+
+int main() {
+    int argc = 0;
+    wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    if (argv == nullptr || argc != 2) {
+        std::printf("usage: win32_window_test.exe <path of velquist.exe>\n");
+        return 2;
+    }
+    const std::wstring program = argv[1];
+    std::wstring commandLine = L"\"" + program + L"\"";
+    LocalFree(argv);
+    checkIcon(program);
+
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    check::setCase("start");
+    const bool started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0,
+                                        nullptr, nullptr, &startup, &process) != 0;
+    CHECK(started);
+    if (!started) {
+        return check::finish();
+    }
+    HWND window = nullptr;
+    CHECK(waitUntil(
+        [&] {
+            window = FindWindowW(L"VelquistMainWindow", L"Velquist");
+            return window != nullptr && IsWindowVisible(window);
+        },
+        30000));
+    if (window != nullptr) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        CHECK(owner == process.dwProcessId);
+        const UINT dpi = GetDpiForWindow(window);
+        CHECK(dpi >= 96);
+        checkFrame(window, dpi);
+        const std::vector<HWND> controls = checkControls(window, dpi);
+        if (!controls.empty()) {
+            checkFocus(window, controls);
+            checkTypedTextStaysText(controls);
+        }
+
+        check::setCase("closing the window ends the program");
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        CHECK(WaitForSingleObject(process.hProcess, 10000) == WAIT_OBJECT_0);
+        DWORD exitCode = 1;
+        GetExitCodeProcess(process.hProcess, &exitCode);
+        CHECK_EQ(static_cast<std::int64_t>(exitCode), static_cast<std::int64_t>(0));
+    }
+    TerminateProcess(process.hProcess, 1);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return check::finish();
+}
