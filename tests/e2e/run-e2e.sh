@@ -2,9 +2,13 @@
 # Drives the real velquist program as a user would, against a stand-in SPC player, and checks
 # what the player saw. Runs one case in an X session of its own with a window manager:
 #
-#   tests/support/with-x.sh --wm -- tests/e2e/run-e2e.sh --case NAME --velquist PATH
+#   tests/support/with-x.sh --wm -- tests/e2e/run-e2e.sh --case NAME[,NAME...] --velquist PATH
 #       --player native|wine --standin PATH [--source-dir DIR] [--wine PATH --wineserver PATH]
-#       [--times T1,T2,T3]
+#       [--times T1,T2,T3] [--program linux|windows]
+#
+# With --program windows, --velquist is velquist.exe, run under Wine (--player wine) with the
+# stand-in registered for ".spc" in the prefix's registry. Several cases given with commas run
+# one after another in the same desktop and Wine prefix, each with a fresh start of the program.
 #
 # Cases:
 #   plays-list      a three-entry list (times 002, 001, 003, or those of --times) plays in
@@ -13,6 +17,9 @@
 #   plays-lf-list   the same list saved with LF line ends plays the same
 #   missing-file    an entry whose file is missing shows the "Velquist" message box and
 #                   starts nothing
+#   not-spc         an entry whose name does not end in ".spc" shows the message box and
+#                   starts nothing
+#   malformed       a list with a malformed line shows the message box when it is opened
 #
 # From a build folder the cases run as "ctest -L e2e" (add -V to see the measured times).
 #
@@ -22,7 +29,7 @@
 set -uo pipefail
 
 case_name="" velquist="" player="native" standin="" source_dir="" wine="" wineserver=""
-times="002 001 003"
+times="002 001 003" program="linux"
 while [ $# -gt 0 ]; do
   case "$1" in
     --case) case_name=$2; shift 2 ;;
@@ -33,6 +40,7 @@ while [ $# -gt 0 ]; do
     --wine) wine=$2; shift 2 ;;
     --wineserver) wineserver=$2; shift 2 ;;
     --times) times=${2//,/ }; shift 2 ;;
+    --program) program=$2; shift 2 ;;
     *) echo "run-e2e: unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -42,6 +50,10 @@ if [ -z "$case_name" ] || [ ! -x "$velquist" ] || [ ! -f "$standin" ] || [ -z "$
 fi
 if [ "$player" = wine ] && { [ ! -x "$wine" ] || [ ! -x "$wineserver" ]; }; then
   echo "run-e2e: the wine player needs --wine and --wineserver" >&2
+  exit 2
+fi
+if [ "$program" = windows ] && [ "$player" != wine ]; then
+  echo "run-e2e: the Windows program needs the wine player" >&2
   exit 2
 fi
 
@@ -233,6 +245,40 @@ setup_wine() {
   note "Windows stand-in warmed up in $(($(now_ms) - started)) ms"
 }
 
+# A Unix path as Wine's programs see it, on drive Z:.
+wine_path() { printf 'Z:%s' "${1//\//\\}"; }
+
+# A path as the program under test names it.
+program_path() {
+  if [ "$program" = windows ]; then wine_path "$1"; else printf '%s' "$1"; fi
+}
+
+# The stand-in as the program registered for ".spc" in the prefix's registry, machine-wide as
+# Wine reads file types.
+register_windows_player() {
+  local class='HKLM\Software\Classes\Velquist.E2ESpcPlayer'
+  "$wine" reg add 'HKLM\Software\Classes\.spc' /ve /d Velquist.E2ESpcPlayer /f \
+    >"$work/reg.out" 2>&1 || fail "cannot register .spc: $(cat "$work/reg.out")"
+  "$wine" reg add "$class\\shell\\open\\command" /ve /d "\"$(wine_path "$standin")\" \"%1\"" /f \
+    >"$work/reg.out" 2>&1 || fail "cannot register the stand-in: $(cat "$work/reg.out")"
+  note "stand-in registered for .spc in the Wine prefix"
+}
+
+# registry_snapshot FILE: the prefix's registry, the user's part and the machine's software,
+# as "reg export" writes them. Left out are the keys the system itself keeps for any program:
+# the common file dialog's last folder per program (ComDlg32), and Wine's passing settings.
+registry_snapshot() {
+  local part
+  : >"$1"
+  for part in HKCU 'HKLM\Software'; do
+    "$wine" reg export "$part" "$(wine_path "$work/export.reg")" /y >"$work/reg.out" 2>&1 ||
+      fail "cannot export $part: $(cat "$work/reg.out")"
+    iconv -f UTF-16 -t UTF-8 "$work/export.reg" | tr -d '\r' |
+      awk '/^\[/ { skip = /\\Explorer\\ComDlg32/ || /\\Wine\\Temporary System Parameters/ }
+           !skip' >>"$1"
+  done
+}
+
 # spc_file NAME [FOLDER]: a small file that the desktop recognises as SPC music.
 spc_file() {
   {
@@ -260,6 +306,9 @@ start_velquist() {
     cd "$work/elsewhere" || exit 1
     # Only the test holds Wine's keeper pipe open, so that closing it ends the keeper.
     [ -n "$keeper_fd" ] && exec {keeper_fd}>&-
+    if [ "$program" = windows ]; then
+      exec "$wine" "$velquist" >"$work/velquist.out" 2>"$work/velquist.err"
+    fi
     exec "$velquist" >"$work/velquist.out" 2>"$work/velquist.err"
   ) &
   velquist_pid=$!
@@ -298,7 +347,7 @@ open_list() {
   }
   wait_for 15 "the dialog \"Open Spc List\"" dialog_shown
   focus_window "$dialog"
-  xdotool type --delay 5 "$path"
+  xdotool type --delay 5 "$(program_path "$path")"
   xdotool key Return
   dialog_gone() { [ -z "$(windows_named '^Open Spc List$')" ]; }
   wait_for 10 "the dialog to close after Return" dialog_gone
@@ -372,7 +421,7 @@ check_played() {
   local starts
   starts=$(grep '^start ' "$log" | cut -d' ' -f2 | tr '\n' ' ')
   local expected_starts=""
-  for entry in "$@"; do expected_starts+="$list_dir/${entry%,*} "; done
+  for entry in "$@"; do expected_starts+="$(program_path "$list_dir/${entry%,*}") "; done
   [ "$starts" = "$expected_starts" ] ||
     fail "players started for: $starts; expected: $expected_starts"
 
@@ -389,7 +438,8 @@ check_played() {
   for entry in "$@"; do
     names+=("${entry%,*}")
     seconds+=($((10#${entry##*,})))
-    local file=$list_dir/${entry%,*} start close
+    local file start close
+    file=$(program_path "$list_dir/${entry%,*}")
     start=$(millis_of "start $file $cwd ")
     [ -n "$start" ] || fail "entry $k: no start line \"start $file $cwd <ms>\""
     close=$(millis_of "close $file ")
@@ -445,50 +495,116 @@ case_plays_list() {
   close_velquist
 }
 
-case_missing_file() {
-  spc_file second.spc
-  write_list "$list_dir/songs.spl" '\r\n' absent.spc,002 second.spc,001
-  start_velquist
-  open_list "$list_dir/songs.spl"
-  click_play
-
+# expect_message_box WHAT: a message box titled "Velquist", owned by the main window, is shown;
+# Return closes it.
+expect_message_box() {
   local box=""
   box_shown() {
     velquist_alive
     box=$(windows_named '^Velquist$' | grep -vx "$main_window" | head -n1)
     [ -n "$box" ]
   }
-  wait_for 10 "a message box titled \"Velquist\"" box_shown
+  wait_for 10 "a message box titled \"Velquist\" ($1)" box_shown
   local props
   props=$(xprop -id "$box" WM_TRANSIENT_FOR _NET_WM_WINDOW_TYPE _NET_WM_STATE 2>/dev/null)
   [[ $props == *"WM_TRANSIENT_FOR(WINDOW): window id # $(printf '0x%x' "$main_window")"* ]] ||
     fail "the \"Velquist\" window $box does not belong to the main window: $props"
   [[ $props == *_NET_WM_WINDOW_TYPE_DIALOG* ]] || fail "window $box is not a dialog: $props"
-  [[ $props == *_NET_WM_STATE_MODAL* ]] || fail "the message box is not modal: $props"
-  note "message box $box shown"
+  # Wine keeps its modal windows modal itself, without telling the window manager.
+  if [ "$program" != windows ]; then
+    [[ $props == *_NET_WM_STATE_MODAL* ]] || fail "the message box is not modal: $props"
+  fi
+  note "message box $box shown ($1)"
 
   focus_window "$box"
   xdotool key Return
   box_gone() { ! xdotool search --onlyvisible --name '^Velquist$' 2>/dev/null | grep -qx "$box"; }
   wait_for 10 "the message box to close after Return" box_gone
+}
 
-  # The clock was never started, so nothing follows either.
+# Nothing was started, and nothing follows (the clock never ran).
+expect_nothing_started() {
   sleep 1.5
   velquist_alive
-  [ "$(log_lines)" = 0 ] || fail "a player was started for a list whose first file is missing"
+  [ "$(log_lines)" = 0 ] || fail "a player was started: $(cat "$log")"
   no_player_left || fail "a player is running"
   note "nothing was started"
+}
+
+case_missing_file() {
+  spc_file second.spc
+  write_list "$list_dir/songs.spl" '\r\n' absent.spc,002 second.spc,001
+  start_velquist
+  open_list "$list_dir/songs.spl"
+  click_play
+  expect_message_box "missing file"
+  expect_nothing_started
   close_velquist
+}
+
+case_not_spc() {
+  printf 'MZ not really a program' >"$list_dir/tool.exe"
+  write_list "$list_dir/tools.spl" '\r\n' tool.exe,002
+  start_velquist
+  open_list "$list_dir/tools.spl"
+  click_play
+  expect_message_box "not an SPC file"
+  expect_nothing_started
+  close_velquist
+}
+
+case_malformed() {
+  spc_file first.spc
+  printf 'first.spc,002\r\nsecond.spc,1,0\r\n' >"$list_dir/broken.spl"
+  start_velquist
+  open_list_with_message "$list_dir/broken.spl"
+  expect_message_box "malformed list"
+  expect_nothing_started
+  close_velquist
+}
+
+# Like open_list, for a list whose opening shows a message box: the dialog is gone once the
+# box is there.
+open_list_with_message() {
+  local path=$1 dialog=""
+  click_at 50 28
+  dialog_shown() {
+    velquist_alive
+    dialog=$(windows_named '^Open Spc List$' | head -n1)
+    [ -n "$dialog" ]
+  }
+  wait_for 15 "the dialog \"Open Spc List\"" dialog_shown
+  focus_window "$dialog"
+  xdotool type --delay 5 "$(program_path "$path")"
+  xdotool key Return
+  note "typed $path"
 }
 
 setup_desktop
 [ "$player" = wine ] && setup_wine
-note "case $case_name with the $player player in $work"
-case "$case_name" in
-  plays-list) case_plays_list '\r\n' ;;
-  plays-lf-list) case_plays_list '\n' ;;
-  missing-file) case_missing_file ;;
-  *) fail "no case named $case_name" ;;
-esac
-note "PASS"
+if [ "$program" = windows ]; then
+  register_windows_player
+  registry_snapshot "$work/registry.before"
+fi
+all_cases=$case_name
+for case_name in ${all_cases//,/ }; do
+  note "case $case_name: the $program program with the $player player in $work"
+  case "$case_name" in
+    plays-list) case_plays_list '\r\n' ;;
+    plays-lf-list) case_plays_list '\n' ;;
+    missing-file) case_missing_file ;;
+    not-spc) case_not_spc ;;
+    malformed) case_malformed ;;
+    *) fail "no case named $case_name" ;;
+  esac
+  note "PASS $case_name"
+done
+if [ "$program" = windows ]; then
+  # The program keeps no settings: the Open dialog, the message boxes and the plays left the
+  # prefix's registry as it was.
+  registry_snapshot "$work/registry.after"
+  diff "$work/registry.before" "$work/registry.after" >"$work/registry.diff" ||
+    fail "the program changed the registry: $(cat "$work/registry.diff")"
+  note "the registry is as it was"
+fi
 exit 0

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# The Windows program end to end under Wine: cross-builds velquist.exe and the Windows
+# stand-in (scripts/test-win32.sh --build-only), then plays lists through it in one Wine prefix
+# and one X session with a window manager (see run-e2e.sh for the cases).
+# VELQUIST_WIN_BUILD_DIR names the build folder (default: build-win).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=${VELQUIST_WIN_BUILD_DIR:-$root/build-win}
+bash "$root/scripts/test-win32.sh" --build-only >"${TMPDIR:-/tmp}/velquist-e2e-windows-build.log" 2>&1 ||
+  { cat "${TMPDIR:-/tmp}/velquist-e2e-windows-build.log"; exit 1; }
+# Wine needs up to a second and a half to show the player's window: each entry plays at least
+# three seconds, so its window is there when its time is up.
+exec "$root/tests/support/with-x.sh" --wm -- "$root/tests/e2e/run-e2e.sh" \
+  --program windows --player wine --velquist "$build/velquist.exe" \
+  --standin "$build/tests/e2e/standin_win/standin_player_win.exe" \
+  --wine /usr/lib/wine/wine64 --wineserver /usr/lib/wine/wineserver --source-dir "$root" \
+  --times 003,002,004 --case plays-list,plays-lf-list,missing-file,not-spc,malformed
