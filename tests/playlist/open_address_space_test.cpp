@@ -27,7 +27,7 @@
 namespace velquist {
 namespace {
 
-constexpr std::size_t kMiB = 1024 * 1024;
+constexpr std::size_t kMiB = std::size_t{1024} * 1024;
 constexpr int kEntries = 16000;
 const std::string kExpectedMessage =
     "Cannot read the list file huge.spl: there is not enough memory to read it.";
