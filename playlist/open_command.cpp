@@ -88,7 +88,11 @@ std::string cannotRead(const std::string& name, const std::string& reason) {
 ListFileText readListText(Platform& platform, const std::string& path) {
     FileContents contents = platform.readFile(path);
     if (contents.tooLarge) {
-        return {false, {}, "it is over the size limit of 64 MiB"};
+        constexpr std::size_t kMiB = std::size_t{1024} * 1024;
+        return {false,
+                {},
+                "it is over the size limit of " + std::to_string(kLargestReadableFile / kMiB) +
+                    " MiB"};
     }
     if (!contents.ok) {
         return {false, {}, std::move(contents.reason)};
