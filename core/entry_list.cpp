@@ -20,6 +20,15 @@ void EntryList::reserveMore(std::size_t more, std::size_t characters) {
     text_.reserve(text_.size() + characters);
 }
 
+void EntryList::dropItemsFrom(std::size_t count) noexcept {
+    if (count >= ends_.size()) {
+        return;
+    }
+    // Shrinking a string or a vector keeps its buffer: nothing is allocated.
+    text_.resize(count == 0 ? 0 : ends_[count - 1]);
+    ends_.resize(count);
+}
+
 std::string_view EntryList::item(long long index) const {
     if (index < 0 || static_cast<unsigned long long>(index) >= ends_.size()) {
         return {};

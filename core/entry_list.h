@@ -25,6 +25,10 @@ public:
     // so that a long list is not copied again and again as it grows.
     void reserveMore(std::size_t more, std::size_t characters);
 
+    // Drops the items from `count` on, so that an Open that failed part way leaves the list
+    // as it found it. Needs no memory, so it works when memory has run out.
+    void dropItemsFrom(std::size_t count) noexcept;
+
     // Item `index`; the empty text at or past the end (and for a negative index). The view
     // is valid until the next append.
     std::string_view item(long long index) const;

@@ -6,6 +6,7 @@
 //
 // All texts are UTF-8. No type of Qt, X11 or Windows appears here.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -34,11 +35,16 @@ struct LaunchResult {
     std::string reason; // why nothing could be started; empty when started
 };
 
+// The largest file readFile reads: the program reads nothing but list files, and a list of
+// 32,767 entries (the most it can hold) with names of 2,048 bytes each still fits.
+constexpr std::size_t kLargestReadableFile = std::size_t{64} * 1024 * 1024;
+
 // The bytes of a file, or why they could not be read.
 struct FileContents {
     bool ok = false;
     std::string bytes;
-    std::string reason; // empty when ok
+    std::string reason;    // empty when ok or too large
+    bool tooLarge = false; // the file holds more than kLargestReadableFile bytes: none are read
 };
 
 // Services of the operating system.
@@ -68,7 +74,7 @@ public:
     // cannot be formed on this system (a NUL, too long) is simply not a file.
     virtual bool isOrdinaryFile(const std::string& path) = 0;
 
-    // The whole content of a file.
+    // The whole content of a file, unless it holds more than kLargestReadableFile bytes.
     virtual FileContents readFile(const std::string& path) = 0;
 
     virtual PathStyle pathStyle() const = 0;

@@ -2,6 +2,7 @@
 
 #include "core/paths.h"
 
+#include <optional>
 #include <string>
 
 namespace velquist {
@@ -37,6 +38,17 @@ long long entryIndex(const WorkingState& state) {
     return static_cast<std::int16_t>(state.txtSpcCount);
 }
 
+// The entry's file in the current directory, or nothing when the current directory cannot
+// be read (it was removed or unmounted): joined to an empty directory, the name would be
+// looked up from the root instead.
+std::optional<std::string> entryPath(Platform& platform, const std::string& name) {
+    const std::string directory = platform.currentDirectory();
+    if (directory.empty()) {
+        return std::nullopt;
+    }
+    return joinEntryPath(platform.pathStyle(), directory, name);
+}
+
 } // namespace
 
 void cmdPlay_Click(WorkingState& state, Platform& platform) {
@@ -45,8 +57,8 @@ void cmdPlay_Click(WorkingState& state, Platform& platform) {
     // The list item, not what the user may type into the box, names the file.
     const std::string name(state.cmbSpc.item(entryIndex(state)));
 
-    const PathStyle style = platform.pathStyle();
-    if (!platform.isOrdinaryFile(joinEntryPath(style, platform.currentDirectory(), name))) {
+    const std::optional<std::string> path = entryPath(platform, name);
+    if (!path || !platform.isOrdinaryFile(*path)) {
         platform.showMessage("The file in the text box does not exist.", MessageStyle::Warning);
         return;
     }
@@ -55,8 +67,13 @@ void cmdPlay_Click(WorkingState& state, Platform& platform) {
         return;
     }
 
-    const LaunchResult launch = platform.openWithSpcPlayer(
-        joinEntryPath(style, platform.currentDirectory(), name), platform.programFolder());
+    // The path is built again from a fresh reading of the current directory.
+    const std::optional<std::string> launchPath = entryPath(platform, name);
+    if (!launchPath) {
+        platform.showMessage("The file in the text box does not exist.", MessageStyle::Warning);
+        return;
+    }
+    const LaunchResult launch = platform.openWithSpcPlayer(*launchPath, platform.programFolder());
     if (!launch.started) {
         platform.showMessage("No program could be started to play " + name + ": " +
                                  withoutFinalPeriod(launch.reason) + ".",

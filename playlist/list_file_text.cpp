@@ -135,10 +135,12 @@ ListFileText listFileText(std::string_view bytes, std::string_view prefix) {
 
     // UTF-8 first, then Windows-1252; each a byte a character when the text allows it.
     for (const Encoding encoding : {Encoding::Utf8, Encoding::Windows1252}) {
-        std::string latin1;
-        if (decodeInto(latin1, bytes, encoding, prefix, lineEnds)) {
-            return {true, ListText::fromLatin1(std::move(latin1)), {}};
-        }
+        {
+            std::string latin1;
+            if (decodeInto(latin1, bytes, encoding, prefix, lineEnds)) {
+                return {true, ListText::fromLatin1(std::move(latin1)), {}};
+            }
+        } // a failed try gives its memory back before the four-byte text takes four times it
         std::u32string wide;
         if (decodeInto(wide, bytes, encoding, prefix, lineEnds)) {
             return {true, ListText::fromCodePoints(std::move(wide)), {}};

@@ -6,8 +6,12 @@
 #include "playlist/scanner.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <new>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace velquist {
 namespace {
@@ -30,32 +34,74 @@ std::size_t lineOfPosition(const ListText& text, std::size_t position) {
     });
 }
 
-} // namespace
+// What the Open command changes in the state, kept so that an Open that runs out of memory
+// part way can put it all back. Taking it needs no memory.
+class StateBeforeOpen {
+public:
+    explicit StateBeforeOpen(const WorkingState& state)
+        : names_(state.cmbSpc.count()), times_(state.cmbTime.count()),
+          loadLength_(state.loadLength), txtTotal_(state.txtTotal), txtCount_(state.txtCount),
+          txtTimeCount_(state.txtTimeCount) {}
 
-void cmdOpen_Click(WorkingState& state, Platform& platform) {
-    const std::optional<std::string> chosen =
-        platform.chooseFileToOpen("Open Spc List", "Spc List (*.spl)", "*.spl");
-    if (!chosen || chosen->empty()) {
-        return;
-    }
-    const PathStyle style = platform.pathStyle();
-    const std::string name = fileNameOf(style, *chosen);
-
-    // Entry names are relative to the list's folder, which becomes the current directory.
-    const std::string previousDirectory = platform.currentDirectory();
-    platform.setCurrentDirectory(folderOf(style, *chosen));
-
-    const FileContents contents = platform.readFile(*chosen);
-    ListFileText list = contents.ok ? listFileText(contents.bytes, kNamePrefix)
-                                    : ListFileText{false, {}, contents.reason};
-    if (!list.ok) {
-        platform.setCurrentDirectory(previousDirectory);
-        platform.showMessage("Cannot read the list file " + name + ": " + list.reason + ".",
-                             MessageStyle::Warning);
-        return;
+    // Puts the new list text in place, keeping the old one for restore().
+    void replaceText(WorkingState& state, ListText text) noexcept {
+        text_ = std::exchange(state.txtSpc, std::move(text));
+        textReplaced_ = true;
     }
 
-    state.txtSpc = std::move(list.text);
+    // The Open went through: the old text is given back at once.
+    void keepChanges() noexcept {
+        text_ = ListText();
+        textReplaced_ = false;
+    }
+
+    void restore(WorkingState& state) noexcept {
+        state.cmbSpc.dropItemsFrom(names_);
+        state.cmbTime.dropItemsFrom(times_);
+        state.loadLength = loadLength_;
+        state.txtTotal = txtTotal_;
+        state.txtCount = txtCount_;
+        state.txtTimeCount = txtTimeCount_;
+        if (textReplaced_) {
+            state.txtSpc = std::move(text_);
+            textReplaced_ = false;
+        }
+    }
+
+private:
+    std::size_t names_;
+    std::size_t times_;
+    std::size_t loadLength_;
+    std::int64_t txtTotal_;
+    std::int64_t txtCount_;
+    std::int64_t txtTimeCount_;
+    ListText text_;
+    bool textReplaced_ = false;
+};
+
+std::string cannotRead(const std::string& name, const std::string& reason) {
+    return "Cannot read the list file " + name + ": " + reason + ".";
+}
+
+// The list file's text with "xxxxx" in front, or why there is none. The file's bytes are
+// given back as soon as they are decoded.
+ListFileText readListText(Platform& platform, const std::string& path) {
+    FileContents contents = platform.readFile(path);
+    if (contents.tooLarge) {
+        constexpr std::size_t kMiB = std::size_t{1024} * 1024;
+        return {false,
+                {},
+                "it is over the size limit of " + std::to_string(kLargestReadableFile / kMiB) +
+                    " MiB"};
+    }
+    if (!contents.ok) {
+        return {false, {}, std::move(contents.reason)};
+    }
+    return listFileText(contents.bytes, kNamePrefix);
+}
+
+// Scans the new list text (already in txtSpc) into the lists; returns the warnings to show.
+std::vector<std::string> scanList(WorkingState& state, const std::string& name) {
     // Every entry ends at a comma, so the commas bound how many items the lists will gain.
     const std::size_t commas = state.txtSpc.occurrencesOf(',');
     const std::size_t entries = std::min(commas, EntryList::kCapacity);
@@ -64,15 +110,67 @@ void cmdOpen_Click(WorkingState& state, Platform& platform) {
     resetScanPosition(state);
     const ScanResult scan = Command1_Click(state);
 
+    std::vector<std::string> warnings;
     if (scan.failed) {
-        platform.showMessage("The list file " + name + " has a malformed line " +
-                                 std::to_string(lineOfPosition(state.txtSpc, scan.failingComma)) +
-                                 "; the entries before it were added.",
-                             MessageStyle::Warning);
+        warnings.push_back("The list file " + name + " has a malformed line " +
+                           std::to_string(lineOfPosition(state.txtSpc, scan.failingComma)) +
+                           "; the entries before it were added.");
     }
     if (scan.listFull) {
-        platform.showMessage("The list is full: entries after the first 32,767 were not added.",
+        warnings.emplace_back("The list is full: entries after the first 32,767 were not added.");
+    }
+    return warnings;
+}
+
+} // namespace
+
+// Running out of memory anywhere after a list is chosen ends the command with a message and
+// the state, the lists and the current directory as they were.
+void cmdOpen_Click(WorkingState& state, Platform& platform) {
+    std::string path;
+    std::string name;
+    PathStyle style = PathStyle::Posix;
+    try {
+        std::optional<std::string> chosen =
+            platform.chooseFileToOpen("Open Spc List", "Spc List (*.spl)", "*.spl");
+        if (!chosen || chosen->empty()) {
+            return;
+        }
+        style = platform.pathStyle();
+        name = fileNameOf(style, *chosen);
+        path = std::move(*chosen);
+    } catch (const std::bad_alloc&) {
+        return; // no list chosen yet: nothing to name, and nothing changed
+    }
+
+    StateBeforeOpen before(state);
+    std::optional<std::string> previousDirectory;
+    std::vector<std::string> warnings;
+    try {
+        // Entry names are relative to the list's folder, which becomes the current directory.
+        previousDirectory = platform.currentDirectory();
+        platform.setCurrentDirectory(folderOf(style, path));
+
+        ListFileText list = readListText(platform, path);
+        if (!list.ok) {
+            platform.setCurrentDirectory(*previousDirectory);
+            platform.showMessage(cannotRead(name, list.reason), MessageStyle::Warning);
+            return;
+        }
+        before.replaceText(state, std::move(list.text));
+        warnings = scanList(state, name);
+        before.keepChanges();
+    } catch (const std::bad_alloc&) {
+        before.restore(state);
+        if (previousDirectory) {
+            platform.setCurrentDirectory(*previousDirectory);
+        }
+        platform.showMessage(cannotRead(name, "there is not enough memory to read it"),
                              MessageStyle::Warning);
+        return;
+    }
+    for (const std::string& warning : warnings) {
+        platform.showMessage(warning, MessageStyle::Warning);
     }
 }
 

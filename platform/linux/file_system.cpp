@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace velquist::linux_backend {
@@ -19,6 +20,24 @@ bool formsSystemPath(const std::string& path) {
 FileContents failure(std::string reason) {
     return {false, {}, std::move(reason)};
 }
+
+FileContents tooLarge() {
+    return {false, {}, {}, true};
+}
+
+// Closes a file descriptor when it goes out of scope, also when reading runs out of memory.
+struct FileDescriptor {
+    explicit FileDescriptor(int descriptor) : fd(descriptor) {}
+    ~FileDescriptor() {
+        if (fd >= 0) {
+            close(fd);
+        }
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+    const int fd;
+};
 
 } // namespace
 
@@ -68,41 +87,42 @@ FileContents readFile(const std::string& path) {
     }
     // O_NONBLOCK keeps a named pipe from holding the window until a writer comes; it is
     // refused below anyway, like every other file that is not an ordinary one.
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
+    const FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (file.fd < 0) {
         return failure(std::strerror(errno));
     }
     struct stat status {};
-    if (fstat(fd, &status) != 0) {
-        const int error = errno;
-        close(fd);
-        return failure(std::strerror(error));
+    if (fstat(file.fd, &status) != 0) {
+        return failure(std::strerror(errno));
     }
     if (!S_ISREG(status.st_mode)) {
-        close(fd);
         return failure(S_ISDIR(status.st_mode) ? std::strerror(EISDIR) : "Not an ordinary file");
+    }
+    const auto size = static_cast<unsigned long long>(status.st_size);
+    if (size > kLargestReadableFile) {
+        return tooLarge();
     }
 
     FileContents contents{true, {}, {}};
-    contents.bytes.reserve(static_cast<std::size_t>(status.st_size));
+    contents.bytes.reserve(static_cast<std::size_t>(size));
     char chunk[65536];
     for (;;) {
-        const ssize_t count = read(fd, chunk, sizeof chunk);
+        const ssize_t count = read(file.fd, chunk, sizeof chunk);
         if (count == 0) {
-            break;
+            return contents;
         }
         if (count < 0) {
             if (errno == EINTR) {
                 continue;
             }
-            const int error = errno;
-            close(fd);
-            return failure(std::strerror(error));
+            return failure(std::strerror(errno));
+        }
+        // The file may have grown since its size was asked.
+        if (static_cast<std::size_t>(count) > kLargestReadableFile - contents.bytes.size()) {
+            return tooLarge();
         }
         contents.bytes.append(chunk, static_cast<std::size_t>(count));
     }
-    close(fd);
-    return contents;
 }
 
 } // namespace velquist::linux_backend

@@ -19,7 +19,8 @@ std::string programFolder();
 // True when `path` names an ordinary file (after following symbolic links).
 bool isOrdinaryFile(const std::string& path);
 
-// The whole content of the ordinary file at `path`.
+// The whole content of the ordinary file at `path`, unless it holds more than
+// kLargestReadableFile bytes.
 FileContents readFile(const std::string& path);
 
 } // namespace velquist::linux_backend

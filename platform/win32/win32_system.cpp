@@ -16,6 +16,7 @@
 #include <shellapi.h>
 #include <shlwapi.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -191,8 +192,17 @@ public:
         }
         const HandleCloser closer(file);
 
+        LARGE_INTEGER size{};
+        if (!GetFileSizeEx(file, &size)) {
+            return readFailure(win32::systemErrorText(GetLastError()));
+        }
+        if (static_cast<unsigned long long>(size.QuadPart) > kLargestReadableFile) {
+            return FileContents{false, {}, {}, true};
+        }
+
         // Read to the end rather than trusting the size: the file may grow while we read.
         FileContents contents{true, {}, {}};
+        contents.bytes.reserve(static_cast<std::size_t>(size.QuadPart));
         char chunk[64 * 1024];
         for (;;) {
             DWORD got = 0;
@@ -201,6 +211,9 @@ public:
             }
             if (got == 0) {
                 return contents;
+            }
+            if (got > kLargestReadableFile - contents.bytes.size()) {
+                return FileContents{false, {}, {}, true};
             }
             contents.bytes.append(chunk, got);
         }

@@ -42,6 +42,24 @@ TEST(EntryList, CurrentTextIsApartFromTheItems) {
     EXPECT_EQ(list.count(), 1u);
 }
 
+// An Open that fails part way drops what it appended; later items append as before.
+TEST(EntryList, DroppingItemsLeavesTheListAsItWas) {
+    EntryList list;
+    list.append("a.spc");
+    list.append("bb.spc");
+    list.append("ccc.spc");
+    list.dropItemsFrom(5);
+    EXPECT_EQ(list.count(), 3u);
+    list.dropItemsFrom(1);
+    EXPECT_EQ(list.items(), std::vector<std::string>{"a.spc"});
+    EXPECT_EQ(list.item(1), "");
+    list.append("d.spc");
+    EXPECT_EQ(list.items(), (std::vector<std::string>{"a.spc", "d.spc"}));
+    list.dropItemsFrom(0);
+    EXPECT_EQ(list.count(), 0u);
+    EXPECT_EQ(list.item(0), "");
+}
+
 TEST(EntryList, HoldsAtMost32767ItemsAndLosesNoneWhenFull) {
     EntryList list;
     for (std::size_t i = 0; i < EntryList::kCapacity; ++i) {

@@ -157,6 +157,24 @@ INSTANTIATE_TEST_SUITE_P(
                  "Not an ordinary file"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A list file may hold up to kLargestReadableFile bytes; a larger file is not read at all.
+// (The files are sparse: they take no room on the disk.)
+TEST_F(NativeFiles, ReadsUpToTheSizeLimitAndRefusesMore) {
+    const auto atLimit = folder.writeFile("at limit.spl", "");
+    fs::resize_file(atLimit, kLargestReadableFile);
+    const FileContents read = system->readFile(atLimit.string());
+    EXPECT_TRUE(read.ok);
+    EXPECT_FALSE(read.tooLarge);
+    EXPECT_EQ(read.bytes.size(), kLargestReadableFile);
+
+    const auto overLimit = folder.writeFile("over limit.spl", "");
+    fs::resize_file(overLimit, kLargestReadableFile + 1);
+    const FileContents refused = system->readFile(overLimit.string());
+    EXPECT_FALSE(refused.ok);
+    EXPECT_TRUE(refused.tooLarge);
+    EXPECT_TRUE(refused.bytes.empty());
+}
+
 // A named pipe with no writer would block a plain open() for good.
 TEST_F(NativeFiles, NamedPipeIsRefusedWithoutWaiting) {
     const auto pipe = folder.path() / "pipe.spl";

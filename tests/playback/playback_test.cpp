@@ -352,6 +352,50 @@ TEST(PlaybackStart, WindowsPathsJoinWithABackslash) {
     EXPECT_EQ(platform.launches[0].workingDirectory, "C:\\Program Files\\Velquist");
 }
 
+// The list's folder is removed after Open, so the current directory can no longer be read:
+// the entry is a missing file, and never the file of the same name under the root.
+class PlaybackWithoutCurrentDirectory : public ::testing::TestWithParam<PathStyle> {};
+
+TEST_P(PlaybackWithoutCurrentDirectory, TheEntryIsAMissingFile) {
+    const bool windows = GetParam() == PathStyle::Windows;
+    const std::string list = windows ? "C:\\music\\x.spl" : "/music/x.spl";
+    RecordingPlatform platform;
+    platform.style = GetParam();
+    // Under the root of either kind of path, so a lookup that falls back to it finds them.
+    platform.ordinaryFiles = {"/song.spc", "\\song.spc", "/etc/passwd", "\\etc\\passwd"};
+    MainForm form{platform};
+    form.Form_Load();
+    platform.dialogAnswers.push_back(list);
+    platform.fileContents[list] = {true, "song.spc,120\r\netc\\passwd,120\r\n", {}};
+    form.cmdOpen_Click();
+    ASSERT_EQ(form.state().cmbSpc.count(), 2U);
+    platform.cwd.clear(); // what the backends give when the current directory is gone
+
+    for (int entry = 0; entry < 2; ++entry) {
+        form.state().txtSpcCount = entry;
+        form.cmdPlay_Click();
+    }
+
+    ASSERT_EQ(platform.messages.size(), 2U);
+    for (const auto& message : platform.messages) {
+        EXPECT_EQ(message.text, "The file in the text box does not exist.");
+        EXPECT_EQ(message.style, MessageStyle::Warning);
+    }
+    for (const std::string& line : platform.log) {
+        EXPECT_NE(line.rfind("lookup ", 0), 0U) << line;
+    }
+    EXPECT_TRUE(platform.launches.empty());
+    EXPECT_FALSE(form.state().clockOn);
+    EXPECT_TRUE(platform.clockSwitches.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(PathStyles, PlaybackWithoutCurrentDirectory,
+                         ::testing::Values(PathStyle::Posix, PathStyle::Windows),
+                         [](const auto& info) {
+                             return std::string(info.param == PathStyle::Posix ? "Posix"
+                                                                               : "Windows");
+                         });
+
 // A tick that arrives while a message box is open runs like any other.
 TEST(PlaybackTicks, ATickDuringAMessageBoxRunsLikeAnyOther) {
     OpenedList opened("a.spc,001\r\nb.spc,003\r\n", {"/lists/a.spc"});

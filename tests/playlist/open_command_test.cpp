@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,48 @@ TEST_F(OpenCommand, AFileThatCannotBeReadIsToldAndChangesNothing) {
     EXPECT_EQ(platform.messages[0].text,
               "Cannot read the list file missing.spl: No such file or directory.");
     EXPECT_EQ(platform.messages[0].style, MessageStyle::Warning);
+    EXPECT_EQ(platform.cwd, "/a");
+    EXPECT_EQ(form.state().cmbSpc.items(), (Strings{"a.spc"}));
+    EXPECT_EQ(form.state().txtSpc, U"xxxxxa.spc,120\r\n");
+}
+
+TEST_F(OpenCommand, AListOverTheSizeLimitIsRefusedAndChangesNothing) {
+    open("/a/first.spl", "a.spc,120\r\n");
+    platform.fileContents["/b/huge.spl"] = {false, {}, {}, true};
+    platform.dialogAnswers.push_back("/b/huge.spl");
+    form.cmdOpen_Click();
+    ASSERT_EQ(platform.messages.size(), 1U);
+    EXPECT_EQ(platform.messages[0].text,
+              "Cannot read the list file huge.spl: it is over the size limit of 64 MiB.");
+    EXPECT_EQ(platform.messages[0].style, MessageStyle::Warning);
+    EXPECT_EQ(platform.cwd, "/a");
+    EXPECT_EQ(form.state().cmbSpc.items(), (Strings{"a.spc"}));
+    EXPECT_EQ(form.state().txtSpc, U"xxxxxa.spc,120\r\n");
+}
+
+// The backend's own allocations count too: a list it has no memory to read is told of.
+class OutOfMemoryWhenReading : public RecordingPlatform {
+public:
+    FileContents readFile(const std::string& path) override {
+        if (path == "/b/huge.spl") {
+            throw std::bad_alloc();
+        }
+        return RecordingPlatform::readFile(path);
+    }
+};
+
+TEST(OpenCommandOutOfMemory, WhileReadingIsToldAndChangesNothing) {
+    OutOfMemoryWhenReading platform;
+    MainForm form{platform};
+    form.Form_Load();
+    platform.fileContents["/a/first.spl"] = {true, "a.spc,120\r\n", {}};
+    platform.dialogAnswers.push_back("/a/first.spl");
+    form.cmdOpen_Click();
+    platform.dialogAnswers.push_back("/b/huge.spl");
+    form.cmdOpen_Click();
+    ASSERT_EQ(platform.messages.size(), 1U);
+    EXPECT_EQ(platform.messages[0].text,
+              "Cannot read the list file huge.spl: there is not enough memory to read it.");
     EXPECT_EQ(platform.cwd, "/a");
     EXPECT_EQ(form.state().cmbSpc.items(), (Strings{"a.spc"}));
     EXPECT_EQ(form.state().txtSpc, U"xxxxxa.spc,120\r\n");

@@ -6,6 +6,7 @@
 #include "window_test_support.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -27,6 +28,8 @@ private slots:
     void openButtonLoadsTheChosenList();
     void cancelChangesNothing_data();
     void cancelChangesNothing();
+    void leavesNoSettingsBehind_data();
+    void leavesNoSettingsBehind();
 };
 
 namespace {
@@ -123,6 +126,17 @@ struct ListInFolder {
         system.fileContents[path.toStdString()] = {true, bytes.toStdString(), {}};
     }
 };
+
+// Everything below `folder`, as paths relative to it.
+QStringList everythingBelow(const QString& folder) {
+    QStringList found;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        found << QDir(folder).relativeFilePath(it.next());
+    }
+    return found;
+}
 
 } // namespace
 
@@ -288,5 +302,49 @@ void OpenDialogTest::cancelChangesNothing() {
     }
 }
 
-QTEST_MAIN(OpenDialogTest)
+void OpenDialogTest::leavesNoSettingsBehind_data() {
+    QTest::addColumn<bool>("chooseAList");
+    QTest::addRow("Cancel") << false;
+    QTest::addRow("a list") << true;
+}
+
+// The home and configuration folders are fresh and empty for this program (see main): Qt's
+// file dialog would store its history there when it closes, and the next run would read it.
+void OpenDialogTest::leavesNoSettingsBehind() {
+    QFETCH(bool, chooseAList);
+    const QString home = QString::fromLocal8Bit(qgetenv("HOME"));
+    const QString config = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME"));
+    ListInFolder list;
+    RecordingPlatform system;
+    list.setUp(system);
+    {
+        MainWindow window(system);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        SeenDialog seen;
+        answerNextDialog(seen, chooseAList ? list.path : QString());
+        QTest::mouseClick(&button(window, "cmdOpen"), Qt::LeftButton);
+        QVERIFY(seen.seen);
+        QCOMPARE(items(box(window, "cmbSpc")).size(), chooseAList ? 2 : 0);
+    }
+    QCoreApplication::processEvents();
+
+    QCOMPARE(everythingBelow(home), QStringList());
+    QCOMPARE(everythingBelow(config), QStringList());
+}
+
+// Qt Test's own main, with home and configuration folders of its own that start empty.
+int main(int argc, char** argv) {
+    const QTemporaryDir home;
+    const QTemporaryDir config;
+    if (!home.isValid() || !config.isValid()) {
+        return 1;
+    }
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    OpenDialogTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "open_dialog_test.moc"

@@ -49,6 +49,19 @@ bool makeFolder(const std::string& path) {
     return CreateDirectoryW(wide(path).c_str(), nullptr);
 }
 
+bool makeFileOfSize(const std::string& path, unsigned long long size) {
+    const HANDLE file = CreateFileW(wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    LARGE_INTEGER end{};
+    end.QuadPart = static_cast<LONGLONG>(size);
+    const bool ok = SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+    CloseHandle(file);
+    return ok;
+}
+
 std::string readWholeFile(const std::string& path) {
     std::ifstream in(std::filesystem::path(wide(path)), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -23,5 +23,7 @@ private:
 
 bool writeFile(const std::string& path, const std::string& bytes);
 bool makeFolder(const std::string& path);
+// A file of `size` bytes that need not take room on the disk.
+bool makeFileOfSize(const std::string& path, unsigned long long size);
 // The whole file, or the empty text when it cannot be read.
 std::string readWholeFile(const std::string& path);

@@ -192,6 +192,26 @@ void testReadFile(SystemServices& system, const TempFolder& folder) {
     }
 }
 
+// A list file may hold up to kLargestReadableFile bytes; a larger file is not read at all.
+void testReadFileSizeLimit(SystemServices& system, const TempFolder& folder) {
+    check::setCase("read file: size limit setup");
+    CHECK(makeFileOfSize(folder / "at limit.spl", velquist::kLargestReadableFile));
+    CHECK(makeFileOfSize(folder / "over limit.spl", velquist::kLargestReadableFile + 1));
+
+    check::setCase("read file: at the size limit");
+    const velquist::FileContents read = system.readFile(folder / "at limit.spl");
+    CHECK(read.ok);
+    CHECK(!read.tooLarge);
+    CHECK_EQ(static_cast<std::int64_t>(read.bytes.size()),
+             static_cast<std::int64_t>(velquist::kLargestReadableFile));
+
+    check::setCase("read file: over the size limit");
+    const velquist::FileContents refused = system.readFile(folder / "over limit.spl");
+    CHECK(!refused.ok);
+    CHECK(refused.tooLarge);
+    CHECK(refused.bytes.empty());
+}
+
 void testCurrentDirectory(SystemServices& system, const TempFolder& folder) {
     const std::string original = system.currentDirectory();
     const std::string nonAnsi = folder / (kOmega + " folder");
@@ -349,6 +369,7 @@ int main() {
         testCloseRequestNeedsAWindow(*system);
         testFileLookup(*system, folder);
         testReadFile(*system, folder);
+        testReadFileSizeLimit(*system, folder);
         testCurrentDirectory(*system, folder);
         testProgramFolder(*system);
         testLaunchWithoutAssociation(*system, folder);

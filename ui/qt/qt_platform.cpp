@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QSettings>
 #include <QString>
 #include <QWidget>
 
@@ -23,6 +24,14 @@ QString nameFilter(const std::string& filterName, const std::string& pattern) {
     const QString name = fromUtf8(filterName);
     const QString patterns = QStringLiteral("(%1)").arg(fromUtf8(pattern));
     return name.endsWith(patterns) ? name : name + QLatin1Char(' ') + patterns;
+}
+
+// Qt's own file dialog keeps its history, last folder and view in the user's "QtProject"
+// settings: it reads them when it opens and writes them whenever it closes, Cancel
+// included. Velquist keeps no settings, so the user's settings are looked for below
+// /dev/null, which is no folder: nothing can be read from there, and nothing written.
+void keepNoDialogSettings() {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
 }
 
 } // namespace
@@ -65,6 +74,7 @@ std::optional<std::string> QtPlatform::chooseFileToOpen(const std::string& title
 std::optional<std::string> QtPlatform::showOpenDialog(const std::string& title,
                                                       const std::string& filterName,
                                                       const std::string& pattern) {
+    keepNoDialogSettings();
     QFileDialog dialog(window_, fromUtf8(title), fromUtf8(currentDirectory()));
     // Qt's own dialog behaves the same on every desktop: it lets a typed name through
     // unchecked, where a desktop's portal dialog might insist that the file exists.
