@@ -46,6 +46,14 @@ WindowId QtPlatform::findWindow(const std::string& title) {
     return system_.findWindow(title);
 }
 
+WindowId QtPlatform::findPlayerWindow(const PlayerIdentity& player) {
+    return system_.findPlayerWindow(player);
+}
+
+void QtPlatform::releasePlayer(const PlayerIdentity& player) {
+    system_.releasePlayer(player);
+}
+
 bool QtPlatform::postCloseRequest(WindowId window) {
     return system_.postCloseRequest(window);
 }

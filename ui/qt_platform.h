@@ -37,6 +37,8 @@ public:
     LaunchResult openWithSpcPlayer(const std::string& path,
                                    const std::string& workingDirectory) override;
     WindowId findWindow(const std::string& title) override;
+    WindowId findPlayerWindow(const PlayerIdentity& player) override;
+    void releasePlayer(const PlayerIdentity& player) override;
     bool postCloseRequest(WindowId window) override;
     std::string currentDirectory() override;
     bool setCurrentDirectory(const std::string& folder) override;
