@@ -65,7 +65,7 @@ void cmdPlay_Click(WorkingState& state, Platform& platform) {
     }
     // A player started earlier for this entry (Play pressed again) is left playing, but it is
     // no longer the entry's player: only the newest launch's window may be closed.
-    if (state.player.known()) {
+    if (state.player.known() && state.player != launch.player) {
         platform.releasePlayer(state.player);
     }
     state.player = launch.player;
