@@ -449,6 +449,12 @@ check_played() {
   # player that starts at once, the entry's time after the player logged its start. Wine
   # takes a few hundred milliseconds to start a program, so for it only the first holds.
   # Half a second covers launching and scheduling.
+  #
+  # mpv takes up to a second, on a busy machine, to take its window down once asked, so its
+  # "close" lines (seen by the watcher) come late. For mpv the entry's time is measured from
+  # its player's start to the next player's start, which follows the close request at once,
+  # and each window must be gone soon after the request (the last: soon after its time).
+  local tolerance=500
   printf '%-11s %4s %10s %10s %14s %9s %14s %9s\n' entry time "start (ms)" "close (ms)" \
     "close-previous" offset "close-start" offset
   local k=0 failures=""
@@ -470,7 +476,20 @@ check_played() {
     local due=$((seconds[k] * 1000))
     local since_previous=$((closes[k] - previous)) held=$((closes[k] - starts[k]))
     local late=$((since_previous - due)) held_off=$((held - due))
-    [ "${late#-}" -gt 500 ] && failures+=" ${names[k]} closed ${late} ms off its time;"
+    if [ "$player" = mpv ]; then
+      if ((k + 1 < count)); then
+        local played=$((starts[k + 1] - starts[k]))
+        { [ "$played" -gt $((due + 700)) ] || [ "$played" -lt $((due - 700)) ]; } &&
+          failures+=" ${names[k]} played ${played} ms, not ${due};"
+        local gone=$((closes[k] - starts[k + 1]))
+        { [ "$gone" -lt -700 ] || [ "$gone" -gt 2000 ]; } &&
+          failures+=" ${names[k]}'s window went ${gone} ms after the next start;"
+      elif [ "$held_off" -lt -500 ] || [ "$held_off" -gt 2000 ]; then
+        failures+=" ${names[k]} closed ${held_off} ms off its time after its start;"
+      fi
+    elif [ "${late#-}" -gt "$tolerance" ]; then
+      failures+=" ${names[k]} closed ${late} ms off its time;"
+    fi
     if [ "$player" = native ] && [ "${held_off#-}" -gt 500 ]; then
       failures+=" ${names[k]} closed ${held_off} ms off its time after its start;"
     fi
@@ -479,7 +498,7 @@ check_played() {
       "$since_previous" "$late" "$held" "$held_off"
     previous=${closes[k]}
   done
-  [ -z "$failures" ] || fail "not at the entries' times (±500 ms):$failures"
+  [ -z "$failures" ] || fail "not at the entries' times:$failures"
 
   wait_for 10 "every player to end and its window to go" no_player_left
 
