@@ -266,17 +266,25 @@ spc_file() {
 }
 
 # For mpv: writes "start <file> <cwd> <ms>" when an mpv process playing a file of the list
-# appears, and "close <file> <ms>" once that process shows no window any more.
+# appears, and "close <file> <ms>" once that process shows no window any more. The start is
+# the process's own start time (the kernel's, in clock ticks after boot), so that it does not
+# depend on how quickly the watcher comes round on a busy machine.
 watch_mpv() {
   local -A file_of=() shown=()
-  local pid file
+  local pid file ticks
+  local uptime boot_ms tick_hz
+  read -r uptime _ </proc/uptime
+  boot_ms=$(($(now_ms) - 10#${uptime%.*} * 1000 - 10#${uptime#*.} * 10))
+  tick_hz=$(getconf CLK_TCK)
   while :; do
     for pid in $(pgrep -x mpv); do
       [ -n "${file_of[$pid]:-}" ] && continue
       file=$(tr '\0' '\n' <"/proc/$pid/cmdline" 2>/dev/null | tail -n1)
       [[ $file == "$list_dir"/* ]] || continue
       file_of[$pid]=$file
-      echo "start $file $(readlink "/proc/$pid/cwd") $(now_ms)" >>"$log"
+      # Field 22 of /proc/PID/stat; the name field before it is "(mpv)", without blanks.
+      ticks=$(cut -d' ' -f22 "/proc/$pid/stat" 2>/dev/null) || continue
+      echo "start $file $(readlink "/proc/$pid/cwd") $((boot_ms + ticks * 1000 / tick_hz))" >>"$log"
     done
     for pid in "${!file_of[@]}"; do
       [ "${file_of[$pid]}" = done ] && continue
