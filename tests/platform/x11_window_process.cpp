@@ -61,6 +61,11 @@ WindowProcess::WindowProcess(int generations, const std::vector<WindowSetup>& wi
         throw std::runtime_error("pipe failed");
     }
     pid_ = fork();
+    if (pid_ < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        throw std::runtime_error("fork failed");
+    }
     if (pid_ == 0) {
         close(fds[0]);
         setpgid(0, 0); // one group, so that the whole line ends together
@@ -81,6 +86,7 @@ WindowProcess::WindowProcess(int generations, const std::vector<WindowSetup>& wi
     for (std::size_t i = 0; i < windows.size(); ++i) {
         std::uint32_t id = 0;
         if (!readAll(answers_, &id, sizeof id, 10s)) {
+            end();
             throw std::runtime_error("the window process showed no window");
         }
         windows_.push_back(id);
@@ -88,15 +94,19 @@ WindowProcess::WindowProcess(int generations, const std::vector<WindowSetup>& wi
 }
 
 WindowProcess::~WindowProcess() {
-    kill(-pid_, SIGKILL);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    close(answers_);
+    end();
     // The server drops the windows when it sees their connection gone; a window manager
     // stops listing them a little later.
     for (const std::uint32_t window : windows_) {
         waitUntilUnlisted(window);
     }
+}
+
+void WindowProcess::end() {
+    kill(-pid_, SIGKILL);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    close(answers_);
 }
 
 bool WindowProcess::firstWindowAskedToClose(std::chrono::milliseconds timeout) {

@@ -32,6 +32,9 @@ public:
     bool firstWindowAskedToClose(std::chrono::milliseconds timeout);
 
 private:
+    // Kills the process group and collects the process.
+    void end();
+
     pid_t pid_ = -1;
     int answers_ = -1; // the pipe the window-showing process writes to
     std::vector<std::uint32_t> windows_;
