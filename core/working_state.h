@@ -2,6 +2,7 @@
 
 #include "core/entry_list.h"
 #include "core/list_text.h"
+#include "platform/platform.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -31,6 +32,10 @@ struct WorkingState {
     EntryList cmbSpc;  // the file name of each entry
 
     bool clockOn = false; // the play clock Timer1
+
+    // The process started for the current entry: the one player whose window may be closed
+    // when no window carries the entry's title. Not known until an entry is started.
+    PlayerIdentity player;
 
     // The text of txtLoad.
     std::u32string txtLoad() const { return txtSpc.substr(0, loadLength); }

@@ -16,6 +16,10 @@ public:
         return system_.openWithSpcPlayer(path, workingDirectory);
     }
     WindowId findWindow(const std::string& title) override { return system_.findWindow(title); }
+    WindowId findPlayerWindow(const PlayerIdentity& player) override {
+        return system_.findPlayerWindow(player);
+    }
+    void releasePlayer(const PlayerIdentity& player) override { system_.releasePlayer(player); }
     bool postCloseRequest(WindowId window) override { return system_.postCloseRequest(window); }
     std::string currentDirectory() override { return system_.currentDirectory(); }
     bool setCurrentDirectory(const std::string& folder) override {

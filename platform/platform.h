@@ -29,10 +29,24 @@ enum class MessageStyle {
     Warning = 48, // exclamation icon and OK
 };
 
+// The process that opening a file started, as the system identifies it; the logic only
+// keeps it and hands it back. `process` 0 means "not known" (the desktop did not say, or
+// handed the file to a program that was already running).
+struct PlayerIdentity {
+    std::uint64_t process = 0; // the system's process number
+    // When that process started, in the system's own units: a process number that a later
+    // process reuses never matches, because that process started at another time.
+    std::uint64_t startTime = 0;
+
+    bool known() const { return process != 0; }
+    friend bool operator==(const PlayerIdentity&, const PlayerIdentity&) = default;
+};
+
 // The result of asking the desktop to open a file with the SPC player.
 struct LaunchResult {
     bool started = false;
-    std::string reason; // why nothing could be started; empty when started
+    std::string reason;    // why nothing could be started; empty when started
+    PlayerIdentity player; // the process started, when the system tells it
 };
 
 // The largest file readFile reads: the program reads nothing but list files, and a list of
@@ -59,6 +73,15 @@ public:
 
     // The top-level window whose title equals `title` (ASCII letter case ignored), or 0.
     virtual WindowId findWindow(const std::string& title) = 0;
+
+    // The top-level window, highest in the stack, that belongs to `player` or to a process
+    // it started (directly or further down); 0 when there is none or `player` is not known.
+    // A window of any other process is never returned.
+    virtual WindowId findPlayerWindow(const PlayerIdentity& player) = 0;
+
+    // The entry that `player` was started for has ended: whatever the system holds to
+    // follow that process is given back. The process itself is left alone.
+    virtual void releasePlayer(const PlayerIdentity& player) = 0;
 
     // Asks the window to close, politely: it may refuse. False when no request could be made.
     virtual bool postCloseRequest(WindowId window) = 0;

@@ -13,6 +13,24 @@ void stopClock(WorkingState& state, Platform& platform) {
     platform.setClockRunning(false);
 }
 
+// The entry's time is up: its player is no longer followed, whatever happens next.
+void endEntry(WorkingState& state, Platform& platform) {
+    if (state.player.known()) {
+        platform.releasePlayer(state.player);
+    }
+    state.player = {};
+}
+
+// The window to close at the entry's end: the one titled as the player names it, else a
+// window of the player started for this entry (a player that titles its window its own way).
+WindowId playerWindow(const WorkingState& state, Platform& platform) {
+    const WindowId titled = platform.findWindow(state.cmbSpc.currentText + " - WinSPC");
+    if (titled != 0 || !state.player.known()) {
+        return titled;
+    }
+    return platform.findPlayerWindow(state.player);
+}
+
 } // namespace
 
 void Timer1_Timer(WorkingState& state, Platform& platform) {
@@ -21,7 +39,8 @@ void Timer1_Timer(WorkingState& state, Platform& platform) {
         return;
     }
 
-    const WindowId player = platform.findWindow(state.cmbSpc.currentText + " - WinSPC");
+    const WindowId player = playerWindow(state, platform);
+    endEntry(state, platform);
     if (player == 0) {
         stopClock(state, platform);
         return;

@@ -80,6 +80,12 @@ void cmdPlay_Click(WorkingState& state, Platform& platform) {
                              MessageStyle::Warning);
         return;
     }
+    // A player started earlier for this entry (Play pressed again) is left playing, but it is
+    // no longer the entry's player: only the newest launch's window may be closed.
+    if (state.player.known() && state.player != launch.player) {
+        platform.releasePlayer(state.player);
+    }
+    state.player = launch.player;
     state.clockOn = true;
     platform.setClockRunning(true);
     state.txtSpcTimer = 0;

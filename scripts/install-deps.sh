@@ -7,10 +7,12 @@ packages=(
   # build
   build-essential cmake pkg-config clang libclang-rt-14-dev clang-format clang-tidy
   qt6-base-dev qt6-base-dev-tools libqt6svg6 libgl-dev
-  libglib2.0-dev libxcb1-dev libx11-dev libx11-xcb-dev
+  libglib2.0-dev libxcb1-dev libxcb-res0-dev libx11-dev libx11-xcb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # running the tests: a virtual X server, a window manager, input and window tools
   xvfb xauth openbox xdotool x11-utils xfonts-base procps
+  # a real SPC player for the end-to-end run (it plays SPC files through libgme)
+  mpv
   # the desktop's file-type database and default-application tools
   shared-mime-info desktop-file-utils xdg-utils
   # the Windows backend, cross-compiled and run under Wine

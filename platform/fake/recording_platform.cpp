@@ -27,7 +27,23 @@ LaunchResult RecordingPlatform::openWithSpcPlayer(const std::string& path,
     if (onLaunch) {
         onLaunch(launches.back());
     }
-    return launchResult;
+    LaunchResult result = launchResult;
+    if (result.started && !startedPlayers.empty()) {
+        result.player = startedPlayers.front();
+        startedPlayers.pop_front();
+    }
+    return result;
+}
+
+WindowId RecordingPlatform::findPlayerWindow(const PlayerIdentity& player) {
+    log.push_back("find player " + std::to_string(player.process));
+    const auto found = windowsByPlayer.find(player.process);
+    return found != windowsByPlayer.end() ? found->second : 0;
+}
+
+void RecordingPlatform::releasePlayer(const PlayerIdentity& player) {
+    log.push_back("release player " + std::to_string(player.process));
+    releasedPlayers.push_back(player);
 }
 
 WindowId RecordingPlatform::findWindow(const std::string& title) {

@@ -34,7 +34,11 @@ public:
     std::map<std::string, FileContents> fileContents; // what readFile returns, by path
     std::map<std::string, WindowId> windowsByTitle;   // exact titles of open windows
     bool closeRequestsSucceed = true;
-    LaunchResult launchResult{true, {}};
+    LaunchResult launchResult{true, {}, {}};
+    // The players that successive launches start, one each, in order; once used up, a launch
+    // reports launchResult.player.
+    std::deque<PlayerIdentity> startedPlayers;
+    std::map<std::uint64_t, WindowId> windowsByPlayer;    // by process number
     std::deque<std::optional<std::string>> dialogAnswers; // nothing = Cancel
     bool setCurrentDirectorySucceeds = true;
     // Runs while a message box is "open", before showMessage returns.
@@ -47,6 +51,7 @@ public:
     std::vector<Launch> launches;
     std::vector<std::string> lookups;
     std::vector<WindowId> closeRequests;
+    std::vector<PlayerIdentity> releasedPlayers;
     std::vector<Message> messages;
     std::vector<bool> clockSwitches;
     bool clockRunning = false;
@@ -55,6 +60,8 @@ public:
     LaunchResult openWithSpcPlayer(const std::string& path,
                                    const std::string& workingDirectory) override;
     WindowId findWindow(const std::string& title) override;
+    WindowId findPlayerWindow(const PlayerIdentity& player) override;
+    void releasePlayer(const PlayerIdentity& player) override;
     bool postCloseRequest(WindowId window) override;
     std::string currentDirectory() override;
     bool setCurrentDirectory(const std::string& folder) override;

@@ -1,5 +1,7 @@
 #include "platform/linux/gio_launcher.h"
 
+#include "platform/linux/process_tree.h"
+
 #include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
 #include <unistd.h>
@@ -26,6 +28,17 @@ void enterWorkingDirectory(gpointer folder) {
     [[maybe_unused]] const int result = chdir(static_cast<const char*>(folder));
 }
 
+// Runs in our process once the player has been started (exec'd): its number and start time
+// are taken at once, while it certainly runs. GIO's spawn detaches the player from us (it
+// is not our child and leaves no zombie), so its number is only safe together with the
+// start time. One file makes one process; should there be more, the first is the player.
+void notePlayer(GDesktopAppInfo* /*application*/, GPid pid, gpointer player) {
+    auto& identity = *static_cast<PlayerIdentity*>(player);
+    if (!identity.known()) {
+        identity = identifyProcess(pid);
+    }
+}
+
 std::string takeMessage(GError* error) {
     std::string message =
         error != nullptr ? error->message : "the application could not be started";
@@ -38,13 +51,14 @@ std::string takeMessage(GError* error) {
 LaunchResult launchDefaultApplication(const char* mimeType, const std::string& path,
                                       const std::string& workingDirectory) {
     if (path.find('\0') != std::string::npos || workingDirectory.find('\0') != std::string::npos) {
-        return {false, "the path contains a NUL character"};
+        return {false, "the path contains a NUL character", {}};
     }
 
     const GObjectPtr<GAppInfo> application(g_app_info_get_default_for_type(mimeType, FALSE));
     if (!application) {
         return {false,
-                std::string("no application is registered for SPC files (") + mimeType + ")"};
+                std::string("no application is registered for SPC files (") + mimeType + ")",
+                {}};
     }
 
     // A file: URI carries every byte of the path, spaces and shell characters included; the
@@ -55,6 +69,7 @@ LaunchResult launchDefaultApplication(const char* mimeType, const std::string& p
 
     GError* error = nullptr;
     gboolean started = FALSE;
+    PlayerIdentity player;
     if (G_IS_DESKTOP_APP_INFO(application.get())) {
         // The plain launch call has no way to set the working folder; this one hands us the
         // child between fork and exec. An entry that asks for D-Bus activation is started by
@@ -63,14 +78,15 @@ LaunchResult launchDefaultApplication(const char* mimeType, const std::string& p
             workingDirectory.empty() ? nullptr : const_cast<char*>(workingDirectory.c_str());
         started = g_desktop_app_info_launch_uris_as_manager(
             G_DESKTOP_APP_INFO(application.get()), &uris, nullptr, G_SPAWN_SEARCH_PATH,
-            folder != nullptr ? enterWorkingDirectory : nullptr, folder, nullptr, nullptr, &error);
+            folder != nullptr ? enterWorkingDirectory : nullptr, folder, notePlayer, &player,
+            &error);
     } else {
         started = g_app_info_launch_uris(application.get(), &uris, nullptr, &error);
     }
     if (!started) {
-        return {false, takeMessage(error)};
+        return {false, takeMessage(error), {}};
     }
-    return {true, {}};
+    return {true, {}, player};
 }
 
 } // namespace velquist::linux_backend

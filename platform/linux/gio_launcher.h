@@ -14,6 +14,8 @@ inline constexpr const char* spcMimeType = "audio/x-spc";
 // Starts the application the desktop has as the default for `mimeType` with the file at
 // `path` as its argument, running in `workingDirectory` (when not empty). Whatever type the
 // file's own name or content suggests plays no part. Does not wait for the application.
+// The result names the process started, when GIO started one itself (not for an entry that
+// the session bus activates).
 LaunchResult launchDefaultApplication(const char* mimeType, const std::string& path,
                                       const std::string& workingDirectory);
 

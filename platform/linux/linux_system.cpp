@@ -2,6 +2,7 @@
 #include "platform/linux/file_system.h"
 #include "platform/linux/gio_launcher.h"
 #include "platform/linux/x11_close_request.h"
+#include "platform/linux/x11_player_window.h"
 #include "platform/linux/x11_window_lookup.h"
 #include "platform/platform.h"
 
@@ -18,6 +19,11 @@ public:
     WindowId findWindow(const std::string& title) override {
         return linux_backend::findX11Window(title);
     }
+    WindowId findPlayerWindow(const PlayerIdentity& player) override {
+        return linux_backend::findX11PlayerWindow(player);
+    }
+    // The player is known by its number and start time alone: nothing is held for it.
+    void releasePlayer(const PlayerIdentity& /*player*/) override {}
     bool postCloseRequest(WindowId window) override {
         return linux_backend::requestX11WindowClose(window);
     }

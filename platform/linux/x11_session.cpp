@@ -24,6 +24,7 @@ constexpr std::array<const char*, static_cast<std::size_t>(Atom::Count)> atomNam
     "_NET_CLOSE_WINDOW",
     "WM_PROTOCOLS",
     "WM_DELETE_WINDOW",
+    "_NET_WM_PID",
 };
 
 int returnFromIoError(Display*) {

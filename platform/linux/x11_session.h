@@ -34,6 +34,7 @@ enum class Atom {
     NetCloseWindow,
     WmProtocols,
     WmDeleteWindow,
+    NetWmPid,
     Count
 };
 

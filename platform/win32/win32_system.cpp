@@ -8,6 +8,7 @@
 
 #include "platform/platform.h"
 #include "platform/win32/launch_owner.h"
+#include "platform/win32/process_windows.h"
 #include "platform/win32/shell_error_text.h"
 #include "platform/win32/wide_text.h"
 
@@ -18,6 +19,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <utility>
 
 namespace velquist {
@@ -74,15 +76,24 @@ HWND launchOwner = nullptr;
 
 class Win32System final : public SystemServices {
 public:
+    Win32System() = default;
+    ~Win32System() override {
+        for (const auto& [process, handle] : players_) {
+            CloseHandle(handle);
+        }
+    }
+    Win32System(const Win32System&) = delete;
+    Win32System& operator=(const Win32System&) = delete;
+
     LaunchResult openWithSpcPlayer(const std::string& path,
                                    const std::string& workingDirectory) override {
         const std::optional<std::wstring> file = toApiText(path);
         const std::optional<std::wstring> folder = toApiText(workingDirectory);
         if (!file) {
-            return {false, "the file's name cannot be passed to Windows"};
+            return {false, "the file's name cannot be passed to Windows", {}};
         }
         if (!folder) {
-            return {false, "the working folder's name cannot be passed to Windows"};
+            return {false, "the working folder's name cannot be passed to Windows", {}};
         }
 
         SHELLEXECUTEINFOW info{};
@@ -90,7 +101,8 @@ public:
         // The ".spc" class chooses the program whatever the file is named, so an entry
         // named "x.exe" is handed to the SPC player and never run itself. No dialog of the
         // shell's own: a failure comes back to the caller as a reason.
-        info.fMask = SEE_MASK_CLASSNAME | SEE_MASK_FLAG_NO_UI;
+        // The process started is kept, so that its window can be found whatever its title.
+        info.fMask = SEE_MASK_CLASSNAME | SEE_MASK_FLAG_NO_UI | SEE_MASK_NOCLOSEPROCESS;
         info.hwnd = IsWindow(launchOwner) ? launchOwner : nullptr;
         info.lpClass = L".spc";
         info.lpVerb = L"open";
@@ -104,12 +116,34 @@ public:
         const DWORD systemError = GetLastError();
         const auto shellCode = reinterpret_cast<INT_PTR>(info.hInstApp);
         if (ok && shellCode > 32) {
-            return {true, {}};
+            return {true, {}, holdPlayer(info.hProcess)};
+        }
+        if (info.hProcess != nullptr) {
+            CloseHandle(info.hProcess);
         }
         if (!spcFilesHaveOpenCommand()) {
-            return {false, "no application is associated with SPC files"};
+            return {false, "no application is associated with SPC files", {}};
         }
-        return {false, win32::launchFailureText(shellCode, ok ? ERROR_SUCCESS : systemError)};
+        return {false, win32::launchFailureText(shellCode, ok ? ERROR_SUCCESS : systemError), {}};
+    }
+
+    WindowId findPlayerWindow(const PlayerIdentity& player) override {
+        // Only a process this program started and still holds: while its handle is open,
+        // its number cannot pass to another process.
+        const auto held = players_.find(static_cast<DWORD>(player.process));
+        if (!player.known() || held == players_.end() ||
+            win32::processCreationTime(held->second) != player.startTime) {
+            return 0;
+        }
+        return toWindowId(win32::findProcessTreeWindow(held->first, player.startTime));
+    }
+
+    void releasePlayer(const PlayerIdentity& player) override {
+        const auto held = players_.find(static_cast<DWORD>(player.process));
+        if (held != players_.end()) {
+            CloseHandle(held->second);
+            players_.erase(held);
+        }
     }
 
     WindowId findWindow(const std::string& title) override {
@@ -220,6 +254,28 @@ public:
     }
 
     PathStyle pathStyle() const override { return PathStyle::Windows; }
+
+private:
+    // Keeps the handle of the process the shell started, until its entry ends. The shell
+    // gives none when it handed the file to a program that was already running (DDE).
+    PlayerIdentity holdPlayer(HANDLE process) {
+        if (process == nullptr) {
+            return {};
+        }
+        const DWORD number = GetProcessId(process);
+        const std::uint64_t created = win32::processCreationTime(process);
+        if (number == 0 || created == 0) {
+            CloseHandle(process);
+            return {};
+        }
+        if (!players_.try_emplace(number, process).second) {
+            // The same number still held means the same process: one handle is enough.
+            CloseHandle(process);
+        }
+        return {number, created};
+    }
+
+    std::map<DWORD, HANDLE> players_;
 };
 
 } // namespace

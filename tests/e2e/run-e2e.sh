@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Drives the real velquist program as a user would, against a stand-in SPC player, and checks
-# what the player saw. Runs one case in an X session of its own with a window manager:
+# Drives the real velquist program as a user would, against a stand-in SPC player or the
+# real mpv, and checks what the player saw. Runs one case in an X session of its own, with
+# a window manager or (mpv only) without:
 #
 #   tests/support/with-x.sh --wm -- tests/e2e/run-e2e.sh --case NAME[,NAME...] --velquist PATH
-#       --player native|wine --standin PATH [--source-dir DIR] [--wine PATH --wineserver PATH]
-#       [--times T1,T2,T3] [--program linux|windows]
+#       --player native|wine|mpv [--standin PATH] [--source-dir DIR]
+#       [--wine PATH --wineserver PATH] [--times T1,T2,T3] [--program linux|windows]
 #
 # With --program windows, --velquist is velquist.exe, run under Wine (--player wine) with the
 # stand-in registered for ".spc" in the prefix's registry. Several cases given with commas run
@@ -23,9 +24,11 @@
 #
 # From a build folder the cases run as "ctest -L e2e" (add -V to see the measured times).
 #
-# Every case gets its own desktop (XDG folders) in which the stand-in is the default program
+# Every case gets its own desktop (XDG folders) in which the player is the default program
 # for audio/x-spc. The stand-in logs "start <file> <cwd> <ms>" and "close <file> <ms>" to
-# $VELQUIST_STANDIN_LOG. Set VELQUIST_E2E_KEEP=1 to keep the case's folder for inspection.
+# $VELQUIST_STANDIN_LOG. mpv titles its window its own way and logs nothing: a watcher
+# writes the same lines for it, "start" when an mpv process for a file appears and "close"
+# when that process's window has gone. Set VELQUIST_E2E_KEEP=1 to keep the case's folder.
 set -uo pipefail
 
 case_name="" velquist="" player="native" standin="" source_dir="" wine="" wineserver=""
@@ -44,8 +47,13 @@ while [ $# -gt 0 ]; do
     *) echo "run-e2e: unknown argument $1" >&2; exit 2 ;;
   esac
 done
-if [ -z "$case_name" ] || [ ! -x "$velquist" ] || [ ! -f "$standin" ] || [ -z "${DISPLAY:-}" ]; then
+if [ -z "$case_name" ] || [ ! -x "$velquist" ] || [ -z "${DISPLAY:-}" ] ||
+  { [ "$player" != mpv ] && [ ! -f "$standin" ]; }; then
   echo "run-e2e: needs --case, an executable --velquist, a --standin and an X display" >&2
+  exit 2
+fi
+if [ "$player" = mpv ] && ! command -v mpv >/dev/null; then
+  echo "run-e2e: the mpv player needs mpv installed" >&2
   exit 2
 fi
 if [ "$player" = wine ] && { [ ! -x "$wine" ] || [ ! -x "$wineserver" ]; }; then
@@ -59,7 +67,7 @@ fi
 
 # Absolute paths: the program is started from another folder.
 velquist=$(realpath "$velquist")
-standin=$(realpath "$standin")
+[ -n "$standin" ] && standin=$(realpath "$standin")
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/velquist-e2e.XXXXXX")
 work=$(cd "$work" && pwd -P)
@@ -68,6 +76,7 @@ log=$work/standin.log
 velquist_pid=""
 main_window=""
 keeper_fd=""
+watcher_pid=""
 
 # ---------------------------------------------------------------- reporting and cleanup
 
@@ -96,6 +105,7 @@ fail() {
 }
 
 cleanup() {
+  [ -n "$watcher_pid" ] && kill "$watcher_pid" 2>/dev/null
   if [ -n "$velquist_pid" ] && kill -0 "$velquist_pid" 2>/dev/null; then
     kill "$velquist_pid" 2>/dev/null
     wait "$velquist_pid" 2>/dev/null
@@ -131,6 +141,10 @@ velquist_alive() {
 
 # The visible top-level windows whose title matches the regular expression $1.
 windows_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null; }
+
+# Whether a window manager runs: without one, focus is set directly and the program is
+# ended with a signal, as nothing on the display can ask it to close.
+window_manager_runs() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
 # ---------------------------------------------------------------- the desktop of the case
 
@@ -174,6 +188,9 @@ setup_desktop() {
   local exec_line
   if [ "$player" = wine ]; then
     exec_line="$(exec_arg "$wine") $(exec_arg "$standin") %f"
+  elif [ "$player" = mpv ]; then
+    # mpv as a user would register it: a window of its own, no sound device needed here.
+    exec_line="mpv --ao=null --vo=x11 --force-window=yes --keep-open=yes -- %f"
   else
     exec_line="$(exec_arg "$standin") %f"
   fi
@@ -279,12 +296,53 @@ registry_snapshot() {
   done
 }
 
-# spc_file NAME [FOLDER]: a small file that the desktop recognises as SPC music.
+# spc_file NAME [FOLDER]: a valid SPC file that plays silence: the header (signature, no
+# ID666 tag, version 30, PC 0x0200, SP 0xEF), 64 KiB of RAM (all NOP), the 128 DSP registers
+# (FLG 0xE0: reset, muted, echo off), then the unused and extra RAM.
 spc_file() {
   {
-    printf 'SNES-SPC700 Sound File Data v0.30\x1a\x1a\x1a\x1e'
-    head -c 256 /dev/zero
+    printf 'SNES-SPC700 Sound File Data v0.30\x1a\x1a\x1b\x1e'
+    printf '\x00\x02\x00\x00\x00\x00\xef'
+    head -c $((0x100 - 0x2c)) /dev/zero
+    head -c 65536 /dev/zero
+    head -c $((0x6c)) /dev/zero
+    printf '\xe0'
+    head -c $((128 - 0x6d + 64 + 64)) /dev/zero
   } >"${2:-$list_dir}/$1"
+}
+
+# For mpv: writes "start <file> <cwd> <ms>" when an mpv process playing a file of the list
+# appears, and "close <file> <ms>" once that process shows no window any more. The start is
+# the process's own start time (the kernel's, in clock ticks after boot), so that it does not
+# depend on how quickly the watcher comes round on a busy machine.
+watch_mpv() {
+  local -A file_of=() shown=()
+  local pid file ticks
+  local uptime boot_ms tick_hz
+  read -r uptime _ </proc/uptime
+  boot_ms=$(($(now_ms) - 10#${uptime%.*} * 1000 - 10#${uptime#*.} * 10))
+  tick_hz=$(getconf CLK_TCK)
+  while :; do
+    for pid in $(pgrep -x mpv); do
+      [ -n "${file_of[$pid]:-}" ] && continue
+      file=$(tr '\0' '\n' <"/proc/$pid/cmdline" 2>/dev/null | tail -n1)
+      [[ $file == "$list_dir"/* ]] || continue
+      file_of[$pid]=$file
+      # Field 22 of /proc/PID/stat; the name field before it is "(mpv)", without blanks.
+      ticks=$(cut -d' ' -f22 "/proc/$pid/stat" 2>/dev/null) || continue
+      echo "start $file $(readlink "/proc/$pid/cwd") $((boot_ms + ticks * 1000 / tick_hz))" >>"$log"
+    done
+    for pid in "${!file_of[@]}"; do
+      [ "${file_of[$pid]}" = done ] && continue
+      if [ -n "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null)" ]; then
+        shown[$pid]=1
+      elif [ -n "${shown[$pid]:-}" ] || ! kill -0 "$pid" 2>/dev/null; then
+        echo "close ${file_of[$pid]} $(now_ms)" >>"$log"
+        file_of[$pid]=done
+      fi
+    done
+    sleep 0.05
+  done
 }
 
 # write_list FILE LINE_END NAME,TIME...
@@ -323,10 +381,20 @@ main_window_shown() {
 }
 
 focus_window() {
-  xdotool windowactivate --sync "$1" >/dev/null 2>&1
+  if window_manager_runs; then
+    xdotool windowactivate --sync "$1" >/dev/null 2>&1
+  else
+    xdotool windowfocus --sync "$1" >/dev/null 2>&1
+  fi
   wait_for 5 "window $1 to get the focus" has_focus "$1"
 }
-has_focus() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+has_focus() {
+  if window_manager_runs; then
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]
+  else
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]
+  fi
+}
 
 # click_at X Y: clicks the main window at X, Y of its client area; notes the time in clicked_ms.
 click_at() {
@@ -363,6 +431,12 @@ click_play() {
 # Closes the program as the user does, through the window manager, and checks that it ends
 # well (in the sanitizer build a leak or a fault makes the exit code nonzero).
 close_velquist() {
+  if ! window_manager_runs; then
+    kill "$velquist_pid"
+    wait "$velquist_pid" 2>/dev/null
+    velquist_pid=""
+    return
+  fi
   focus_window "$main_window"
   xdotool key alt+F4
   local pid=$velquist_pid
@@ -402,7 +476,8 @@ millis_of() {
 }
 
 no_player_left() {
-  [ -z "$(standin_pids)" ] && [ -z "$(xdotool search --name ' - WinSPC$' 2>/dev/null)" ]
+  [ -z "$(standin_pids)" ] && [ -z "$(xdotool search --name ' - WinSPC$' 2>/dev/null)" ] &&
+    [ -z "$(xdotool search --class '^mpv$' 2>/dev/null)" ]
 }
 
 # check_played NAME,TIME...: every entry started in order in the list's folder with the
@@ -431,6 +506,12 @@ check_played() {
   # player that starts at once, the entry's time after the player logged its start. Wine
   # takes a few hundred milliseconds to start a program, so for it only the first holds.
   # Half a second covers launching and scheduling.
+  #
+  # mpv takes up to a second, on a busy machine, to take its window down once asked, so its
+  # "close" lines (seen by the watcher) come late. For mpv the entry's time is measured from
+  # its player's start to the next player's start, which follows the close request at once,
+  # and each window must be gone soon after the request (the last: soon after its time).
+  local tolerance=500
   printf '%-11s %4s %10s %10s %14s %9s %14s %9s\n' entry time "start (ms)" "close (ms)" \
     "close-previous" offset "close-start" offset
   local k=0 failures=""
@@ -453,7 +534,20 @@ check_played() {
     local due=$((seconds[k] * 1000))
     local since_previous=$((closes[k] - previous)) held=$((closes[k] - starts[k]))
     local late=$((since_previous - due)) held_off=$((held - due))
-    [ "${late#-}" -gt 500 ] && failures+=" ${names[k]} closed ${late} ms off its time;"
+    if [ "$player" = mpv ]; then
+      if ((k + 1 < count)); then
+        local played=$((starts[k + 1] - starts[k]))
+        { [ "$played" -gt $((due + 700)) ] || [ "$played" -lt $((due - 700)) ]; } &&
+          failures+=" ${names[k]} played ${played} ms, not ${due};"
+        local gone=$((closes[k] - starts[k + 1]))
+        { [ "$gone" -lt -700 ] || [ "$gone" -gt 2000 ]; } &&
+          failures+=" ${names[k]}'s window went ${gone} ms after the next start;"
+      elif [ "$held_off" -lt -500 ] || [ "$held_off" -gt 2000 ]; then
+        failures+=" ${names[k]} closed ${held_off} ms off its time after its start;"
+      fi
+    elif [ "${late#-}" -gt "$tolerance" ]; then
+      failures+=" ${names[k]} closed ${late} ms off its time;"
+    fi
     if [ "$player" = native ] && [ "${held_off#-}" -gt 500 ]; then
       failures+=" ${names[k]} closed ${held_off} ms off its time after its start;"
     fi
@@ -462,7 +556,7 @@ check_played() {
       "$since_previous" "$late" "$held" "$held_off"
     previous=${closes[k]}
   done
-  [ -z "$failures" ] || fail "not at the entries' times (±500 ms):$failures"
+  [ -z "$failures" ] || fail "not at the entries' times:$failures"
 
   wait_for 10 "every player to end and its window to go" no_player_left
 
@@ -582,6 +676,10 @@ open_list_with_message() {
 
 setup_desktop
 [ "$player" = wine ] && setup_wine
+if [ "$player" = mpv ]; then
+  watch_mpv &
+  watcher_pid=$!
+fi
 if [ "$program" = windows ]; then
   register_windows_player
   registry_snapshot "$work/registry.before"

@@ -38,7 +38,7 @@ LaunchResult launchInFreshProcess(const std::map<std::string, std::string>& envi
                                   const std::string& path, const std::string& workingDirectory) {
     int fds[2];
     if (pipe(fds) != 0) {
-        return {false, "pipe failed"};
+        return {false, "pipe failed", {}};
     }
     const pid_t child = fork();
     if (child == 0) {
@@ -47,7 +47,9 @@ LaunchResult launchInFreshProcess(const std::map<std::string, std::string>& envi
             setenv(name.c_str(), value.c_str(), 1);
         }
         const auto result = makeNativeSystem()->openWithSpcPlayer(path, workingDirectory);
-        const std::string answer = (result.started ? "1" : "0") + result.reason;
+        const std::string answer = (result.started ? "1" : "0") +
+                                   std::to_string(result.player.process) + " " +
+                                   std::to_string(result.player.startTime) + "\n" + result.reason;
         [[maybe_unused]] const auto written = write(fds[1], answer.data(), answer.size());
         _exit(0);
     }
@@ -61,9 +63,15 @@ LaunchResult launchInFreshProcess(const std::map<std::string, std::string>& envi
     int status = 0;
     waitpid(child, &status, 0);
     if (answer.empty()) {
-        return {false, "the child process gave no answer"};
+        return {false, "the child process gave no answer", {}};
     }
-    return {answer[0] == '1', answer.substr(1)};
+    std::istringstream fields(answer.substr(1));
+    PlayerIdentity player;
+    fields >> player.process >> player.startTime;
+    fields.ignore(1);
+    std::string reason;
+    std::getline(fields, reason, '\0');
+    return {answer[0] == '1', reason, player};
 }
 
 // Reads the file once it exists (the player writes it under another name, then renames it).
@@ -96,14 +104,18 @@ public:
     }
 
     // A stand-in program, registered under `id`, that writes its argument count, its
-    // arguments and its working folder, one a line, to `record`.
+    // arguments and its working folder, one a line, to `record`, and its process number to
+    // `record` + ".pid".
     void addRecordingProgram(const std::string& id, const fs::path& record) const {
         const auto script =
             root.writeFile(id + ".sh", "#!/bin/sh\n"
-                                       "{ printf '%s\\n' \"$#\"\n"
-                                       "  for a in \"$@\"; do printf '%s\\n' \"$a\"; done\n"
-                                       "  pwd -P\n"
-                                       "} > '" +
+                                       "echo $$ > '" +
+                                           record.string() +
+                                           ".pid'\n"
+                                           "{ printf '%s\\n' \"$#\"\n"
+                                           "  for a in \"$@\"; do printf '%s\\n' \"$a\"; done\n"
+                                           "  pwd -P\n"
+                                           "} > '" +
                                            record.string() +
                                            ".part'\n"
                                            "mv '" +
@@ -160,6 +172,14 @@ TEST_P(SpcPlayerLaunch, StartsTheDefaultSpcPlayerWithTheFileInTheWorkingFolder) 
     EXPECT_EQ(lines[1], file.string());
     EXPECT_EQ(lines[2], fs::canonical(workingFolder).string());
     EXPECT_FALSE(fs::exists(otherRecord));
+
+    // The launch names the process it started, with a start time to tell it from a later
+    // process under the same number.
+    std::ifstream pidFile(playerRecord.string() + ".pid");
+    std::uint64_t playerPid = 0;
+    pidFile >> playerPid;
+    EXPECT_EQ(result.player.process, playerPid);
+    EXPECT_NE(result.player.startTime, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -105,6 +105,11 @@ TestWindow::TestWindow(const WindowSetup& setup) : connection_(xcb_connect(nullp
                             intern(connection_, "WM_PROTOCOLS"), XCB_ATOM_ATOM, 32, 1,
                             &deleteWindow);
     }
+    if (setup.netWmPid) {
+        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_,
+                            intern(connection_, "_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, 1,
+                            &*setup.netWmPid);
+    }
     if (setup.withWmState) {
         const std::uint32_t state[] = {1 /* NormalState */, XCB_WINDOW_NONE};
         const std::uint32_t wmState = intern(connection_, "WM_STATE");

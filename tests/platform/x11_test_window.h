@@ -20,9 +20,10 @@ struct WindowSetup {
     std::optional<std::string> netWmName; // _NET_WM_NAME, UTF-8
     std::optional<std::string> wmName;    // WM_NAME, of the type below
     NameType wmNameType = NameType::String;
-    bool takesDeleteWindow = true; // lists WM_DELETE_WINDOW in WM_PROTOCOLS
-    std::uint32_t parent = 0;      // 0: the root window
-    bool withWmState = false;      // as a window manager marks its clients
+    bool takesDeleteWindow = true;         // lists WM_DELETE_WINDOW in WM_PROTOCOLS
+    std::uint32_t parent = 0;              // 0: the root window
+    bool withWmState = false;              // as a window manager marks its clients
+    std::optional<std::uint32_t> netWmPid; // _NET_WM_PID, the process that made the window
 };
 
 class TestWindow {

@@ -305,7 +305,7 @@ TEST(PlaybackStart, AFailedLaunchIsToldAndChangesNothing) {
     OpenedList opened("a.spc,120\r\n", {"/lists/a.spc"});
     auto& [platform, player, form] = opened;
     form.state().txtSpcTimer = 7;
-    platform.launchResult = {false, "no application is registered for SPC files."};
+    platform.launchResult = {false, "no application is registered for SPC files.", {}};
 
     form.cmdPlay_Click();
 

@@ -348,6 +348,60 @@ void testLaunchThroughAssociation(SystemServices& system, const TempFolder& fold
     CHECK_EQ(removed.reason, "no application is associated with SPC files");
 }
 
+// The started player's own window is found by its process, whatever its title; a window of
+// another process (this test's own, on top and titled alike) never is.
+void testPlayerWindowByProcess(SystemServices& system, const TempFolder& folder,
+                               const std::string& standinPath) {
+    check::setCase("player window: setup");
+    const std::string log = folder / "player.log";
+    CHECK(SetEnvironmentVariableW(L"VELQUIST_STANDIN_LOG",
+                                  velquist::win32::toApiText(log).value_or(L"").c_str()));
+    CHECK(registerSpcPlayer(standinPath));
+    const std::string path = folder / "by process.spc";
+    CHECK(writeFile(path, "x"));
+
+    check::setCase("player window: the started process's window");
+    const velquist::LaunchResult result = system.openWithSpcPlayer(path, folder.path());
+    CHECK(result.started);
+    CHECK(result.player.known());
+    WindowId titled = 0;
+    CHECK(waitUntil([&] { return (titled = system.findWindow("by process.spc - WinSPC")) != 0; },
+                    15000));
+    {
+        // Made after the player's window, so it is above it in the Z order.
+        TestWindow bystander("by process.spc - WinSPC");
+        CHECK(system.findPlayerWindow(result.player) == titled);
+
+        check::setCase("player window: another process's window never");
+        const DWORD self = GetCurrentProcessId();
+        CHECK(system.findPlayerWindow({self, 1}) == 0);
+        velquist::PlayerIdentity stale = result.player;
+        stale.startTime += 1;
+        CHECK(system.findPlayerWindow(stale) == 0);
+        CHECK(system.findPlayerWindow({}) == 0);
+
+        check::setCase("player window: closed on request");
+        CHECK(system.postCloseRequest(system.findPlayerWindow(result.player)));
+        const std::string closePrefix = "close " + path + " ";
+        CHECK(!waitForLogLine(log, closePrefix).empty());
+        CHECK(waitUntil([&] { return system.findPlayerWindow(result.player) == 0; }, 15000));
+        CHECK(!bystander.receivedClose());
+    }
+
+    check::setCase("player window: released");
+    const velquist::LaunchResult again = system.openWithSpcPlayer(path, folder.path());
+    CHECK(again.started && again.player.known());
+    WindowId window = 0;
+    CHECK(waitUntil([&] { return (window = system.findPlayerWindow(again.player)) != 0; }, 15000));
+    system.releasePlayer(again.player);
+    CHECK(system.findPlayerWindow(again.player) == 0);
+    CHECK(system.postCloseRequest(window));
+    CHECK(waitUntil(
+        [&] { return !IsWindow(reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window))); },
+        15000));
+    unregisterSpcPlayer();
+}
+
 } // namespace
 
 int main() {
@@ -374,6 +428,7 @@ int main() {
         testProgramFolder(*system);
         testLaunchWithoutAssociation(*system, folder);
         testLaunchThroughAssociation(*system, folder, standinPath);
+        testPlayerWindowByProcess(*system, folder, standinPath);
     }
     CoUninitialize();
     return check::finish();
