@@ -9,14 +9,16 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6svg6 libgl-dev
   libglib2.0-dev libxcb1-dev libx11-dev libx11-xcb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # velquist-mklist reads the play lengths of SPC files with libgme
+  libgme-dev
   # running the tests: a virtual X server, a window manager, input and window tools
   xvfb xauth openbox xdotool x11-utils xfonts-base procps
   # the desktop's file-type database and default-application tools
   shared-mime-info desktop-file-utils xdg-utils
   # the Windows backend, cross-compiled and run under Wine
   g++-mingw-w64-x86-64 wine64
-  # packaging
-  dpkg-dev file
+  # packaging, and the package's own checks
+  dpkg-dev file lintian
 )
 
 missing=()
