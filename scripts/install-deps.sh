@@ -18,7 +18,7 @@ packages=(
   # the Windows backend, cross-compiled and run under Wine
   g++-mingw-w64-x86-64 wine64
   # packaging, and the package's own checks
-  dpkg-dev file lintian
+  dpkg-dev file lintian man-db
 )
 
 missing=()
