@@ -7,7 +7,9 @@
 namespace velquist::mklist {
 namespace {
 
-std::string quoted(const std::string& name) { return "\"" + printableName(name) + "\""; }
+std::string quoted(const std::string& name) {
+    return "\"" + printableName(name) + "\"";
+}
 
 } // namespace
 

@@ -13,7 +13,7 @@ constexpr std::size_t kMostEntries = 32767;
 // What the file's tag says about its play length, or why the file cannot be read.
 struct SpcLength {
     bool ok = false;
-    std::string reason;                 // why the file cannot be opened; empty when ok
+    std::string reason;                // why the file cannot be opened; empty when ok
     std::optional<long long> lengthMs; // the tagged length; nothing when the tag gives none
 };
 

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -62,11 +63,21 @@ bool writeToStandardOutput(const std::string& text) {
 // once all of it is written, so a failure leaves an existing list as it was.
 bool writeToFile(const QString& path, const std::string& text) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered, so that a write the system cuts short (a full disk, a file size limit) is
+    // seen here: a buffered write would only fail at commit, and not always be noticed.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         tell("cannot write " + path.toStdString() + ": " + file.errorString().toStdString());
         return false;
     }
-    file.write(text.data(), static_cast<qint64>(text.size()));
+    const auto size = static_cast<qint64>(text.size());
+    const qint64 written = file.write(text.data(), size);
+    if (written != size) {
+        file.cancelWriting();
+        tell("cannot write " + path.toStdString() + ": only " +
+             std::to_string(std::max<qint64>(written, 0)) + " of " + std::to_string(size) +
+             " bytes could be written (nothing was changed)");
+        return false;
+    }
     if (!file.commit()) {
         tell("cannot write " + path.toStdString() + ": " + file.errorString().toStdString() +
              " (nothing was changed)");
@@ -88,6 +99,8 @@ int main(int argc, char* argv[]) {
         "\"name,ttt\", in natural order (\"track 2\" before \"track 10\"), with the play\n"
         "length each file's tag gives, in whole seconds rounded up (at most 999).\n"
         "Files that cannot be listed are left out and named on standard error.\n"
+        "Exit status: 0 when a list was written, 1 when none could be, 2 for a\n"
+        "wrong command line.\n"
         "\n"
         "Example: velquist-mklist -o ~/Music/snes/game/game.spl ~/Music/snes/game");
     parser.addHelpOption();
@@ -106,7 +119,8 @@ int main(int argc, char* argv[]) {
                                       "<seconds> (1-999). Default: 150.",
                                       "seconds");
     parser.addOptions({output, add, fallback});
-    parser.addPositionalArgument("folder", "The folder of SPC files (its subfolders are not read).");
+    parser.addPositionalArgument("folder",
+                                 "The folder of SPC files (its subfolders are not read).");
 
     if (!parser.parse(QCoreApplication::arguments())) {
         return usageError(parser.errorText());
@@ -151,8 +165,7 @@ int main(int argc, char* argv[]) {
     sortNaturally(spc.files);
     const MadeList list = makeList(
         spc.files,
-        [&folder](const std::string& name) { return readSpcLength(folder + "/" + name); },
-        options);
+        [&folder](const std::string& name) { return readSpcLength(folder + "/" + name); }, options);
     for (const std::string& report : list.reports) {
         tell(report);
     }

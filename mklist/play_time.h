@@ -9,7 +9,7 @@ constexpr int kLongestTime = 999;
 
 // How long an entry plays, in whole seconds.
 struct PlayTime {
-    int seconds = 0;     // what the list says: 1 to 999
+    int seconds = 0;      // what the list says: 1 to 999
     long long wanted = 0; // the length asked for before the cap (may pass 999)
     bool capped = false;  // `wanted` was past 999, so `seconds` is 999
     bool fromTag = false; // the file gave its length; otherwise the default was taken

@@ -12,7 +12,9 @@ SpcFolder readSpcFolder(const std::string& folder) {
     SpcFolder result;
     std::error_code error;
     if (!fs::is_directory(folder, error)) {
-        result.reason = error ? error.message() : fs::exists(folder, error) ? "not a folder" : "no such folder";
+        result.reason = error                       ? error.message()
+                        : fs::exists(folder, error) ? "not a folder"
+                                                    : "no such folder";
         return result;
     }
     fs::directory_iterator entry(folder, error);
@@ -29,7 +31,8 @@ SpcFolder readSpcFolder(const std::string& folder) {
         }
         // Anything else that is not a plain file (a FIFO would block the reader for ever,
         // a dead link cannot be read) is reported rather than opened.
-        (type == fs::file_type::regular ? result.files : result.notRegular).push_back(std::move(name));
+        (type == fs::file_type::regular ? result.files : result.notRegular)
+            .push_back(std::move(name));
     }
     if (error) {
         result.files.clear();

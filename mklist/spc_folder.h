@@ -9,8 +9,8 @@ namespace velquist::mklist {
 // subfolders left out. Names are the bytes the folder holds, in no particular order.
 struct SpcFolder {
     bool ok = false;
-    std::string reason;                   // why the folder cannot be read; empty when ok
-    std::vector<std::string> files;       // regular files (or links to them)
+    std::string reason;                  // why the folder cannot be read; empty when ok
+    std::vector<std::string> files;      // regular files (or links to them)
     std::vector<std::string> notRegular; // neither a file nor a folder: FIFOs, dead links, ...
 };
 
