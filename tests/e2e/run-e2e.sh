@@ -4,7 +4,7 @@
 #
 #   tests/support/with-x.sh --wm -- tests/e2e/run-e2e.sh --case NAME --velquist PATH
 #       --player native|wine --standin PATH [--source-dir DIR] [--wine PATH --wineserver PATH]
-#       [--times T1,T2,T3]
+#       [--times T1,T2,T3] [--mklist PATH]
 #
 # Cases:
 #   plays-list      a three-entry list (times 002, 001, 003, or those of --times) plays in
@@ -13,6 +13,8 @@
 #   plays-lf-list   the same list saved with LF line ends plays the same
 #   missing-file    an entry whose file is missing shows the "Velquist" message box and
 #                   starts nothing
+#   plays-made-list a list written by velquist-mklist (--mklist) for a folder of three tagged
+#                   SPC files plays them in natural order, each for its tagged length
 #
 # From a build folder the cases run as "ctest -L e2e" (add -V to see the measured times).
 #
@@ -21,7 +23,7 @@
 # $VELQUIST_STANDIN_LOG. Set VELQUIST_E2E_KEEP=1 to keep the case's folder for inspection.
 set -uo pipefail
 
-case_name="" velquist="" player="native" standin="" source_dir="" wine="" wineserver=""
+case_name="" velquist="" player="native" standin="" source_dir="" wine="" wineserver="" mklist=""
 times="002 001 003"
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -33,6 +35,7 @@ while [ $# -gt 0 ]; do
     --wine) wine=$2; shift 2 ;;
     --wineserver) wineserver=$2; shift 2 ;;
     --times) times=${2//,/ }; shift 2 ;;
+    --mklist) mklist=$2; shift 2 ;;
     *) echo "run-e2e: unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -241,6 +244,16 @@ spc_file() {
   } >"${2:-$list_dir}/$1"
 }
 
+# tagged_spc_file NAME TTT: an SPC file whose ID666 tag gives its length as the text TTT, as
+# libgme reads it: header, 64 KiB of RAM, DSP registers, the tag's length at 0xA9.
+tagged_spc_file() {
+  local file=$list_dir/$1
+  head -c 66048 /dev/zero >"$file"
+  printf 'SNES-SPC700 Sound File Data v0.30\x1a\x1a\x1a\x1e' |
+    dd of="$file" conv=notrunc status=none
+  printf '%s' "$2" | dd of="$file" bs=1 seek=169 conv=notrunc status=none
+}
+
 # write_list FILE LINE_END NAME,TIME...
 write_list() {
   local file=$1 line_end=$2
@@ -445,6 +458,26 @@ case_plays_list() {
   close_velquist
 }
 
+# The list is not written by hand: velquist-mklist writes it for the folder, in natural order
+# (track9 before track10) and with each file's tagged length.
+case_plays_made_list() {
+  [ -x "$mklist" ] || fail "plays-made-list needs an executable --mklist"
+  tagged_spc_file track10.spc 001
+  tagged_spc_file track11.spc 003
+  tagged_spc_file track9.spc 002
+  "$mklist" -o "$list_dir/game.spl" "$list_dir" 2>"$work/mklist.err" ||
+    fail "velquist-mklist failed: $(cat "$work/mklist.err")"
+  [ ! -s "$work/mklist.err" ] || fail "velquist-mklist reported: $(cat "$work/mklist.err")"
+  printf 'track9.spc,002\r\ntrack10.spc,001\r\ntrack11.spc,003\r\n' |
+    cmp -s - "$list_dir/game.spl" || fail "velquist-mklist wrote: $(od -c "$list_dir/game.spl")"
+  note "velquist-mklist wrote $list_dir/game.spl"
+  start_velquist
+  open_list "$list_dir/game.spl"
+  click_play
+  check_played track9.spc,002 track10.spc,001 track11.spc,003
+  close_velquist
+}
+
 case_missing_file() {
   spc_file second.spc
   write_list "$list_dir/songs.spl" '\r\n' absent.spc,002 second.spc,001
@@ -488,6 +521,7 @@ case "$case_name" in
   plays-list) case_plays_list '\r\n' ;;
   plays-lf-list) case_plays_list '\n' ;;
   missing-file) case_missing_file ;;
+  plays-made-list) case_plays_made_list ;;
   *) fail "no case named $case_name" ;;
 esac
 note "PASS"
