@@ -80,6 +80,10 @@ TEST_P(MklistFolder, WritesTheListAndReportsWhatItLeftOut) {
     EXPECT_EQ(got, expected);
 }
 
+const std::string kByteOrderMark = "\xEF\xBB\xBF";
+const std::string kBomReason = "its name begins with a byte-order mark, which a list reader drops";
+const std::string kBackslashReason =
+    "its name holds a backslash, which a list reads as a folder separator";
 const std::string kCapped = " seconds is longer than a list can hold; written as 999";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -131,9 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"a,b.spc", tagged(95)},
                     {"line\nbreak.spc", tagged(95)},
                     {"caf\xE9.spc", tagged(95)},
-                    {"\xEF\xBB\xBF"
-                     "bom.spc",
-                     tagged(95)},
+                    {kByteOrderMark + "bom.spc", tagged(95)},
                     {"back\\slash.spc", tagged(95)}},
                    {},
                    0,
@@ -141,11 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {"left out \"a,b.spc\": its name holds a comma, which ends a name in a list",
                     "left out \"line\\nbreak.spc\": its name holds a line break",
                     "left out \"caf\\xE9.spc\": its name is not valid UTF-8 text",
-                    "left out \"\xEF\xBB\xBF"
-                    "bom.spc\": its name begins with a byte-order mark, which a list reader "
-                    "drops",
-                    "left out \"back\\\\slash.spc\": its name holds a backslash, which a list "
-                    "reads as a folder separator"}},
+                    "left out \"" + kByteOrderMark + "bom.spc\": " + kBomReason,
+                    "left out \"back\\\\slash.spc\": " + kBackslashReason}},
         FolderCase{"FilesLibgmeCannotOpen",
                    {{"a.spc", tagged(95)},
                     {"junk.spc", "not an SPC file"},
