@@ -298,6 +298,16 @@ TEST(MklistOutput, AWriteThatFailsMidwayLeavesTheOldList) {
     EXPECT_EQ(namesIn(folder.path()), before);
 }
 
+// A list that does not reach standard output (here a full disk) is no list written.
+TEST(MklistOutput, AStandardOutputThatCannotBeWrittenFails) {
+    TempFolder folder;
+    folder.writeFile("a.spc", tagged(95));
+    const Outcome result = run(
+        "bash", {"-c", "exec \"$0\" \"$@\" >/dev/full", VELQUIST_MKLIST, argument(folder.path())});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "velquist-mklist: cannot write the list to standard output\n");
+}
+
 TEST(MklistOutput, AFolderThatCannotBeWrittenLeavesTheOldList) {
     TempFolder folder;
     folder.writeFile("a.spc", tagged(95));
