@@ -9,6 +9,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6svg6 libgl-dev
   libglib2.0-dev libxcb1-dev libxcb-res0-dev libx11-dev libx11-xcb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # velquist-mklist reads the play lengths of SPC files with libgme
+  libgme-dev
   # running the tests: a virtual X server, a window manager, input and window tools
   xvfb xauth openbox xdotool x11-utils xfonts-base procps
   # a real SPC player for the end-to-end run (it plays SPC files through libgme)
@@ -19,8 +21,8 @@ packages=(
   g++-mingw-w64-x86-64 wine64
   # the Windows program's icon, zip and installer
   librsvg2-bin icoutils zip nsis
-  # packaging
-  dpkg-dev file
+  # packaging, and the package's own checks
+  dpkg-dev file lintian man-db
 )
 
 missing=()

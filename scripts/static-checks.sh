@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-dirs=(core playlist playback form platform ui tests bench fuzz)
+dirs=(core playlist playback form platform ui mklist tests bench fuzz)
 
 echo "-- clang-format"
 find "${dirs[@]}" -type f \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z |

@@ -6,6 +6,7 @@
 #   tests/support/with-x.sh --wm -- tests/e2e/run-e2e.sh --case NAME[,NAME...] --velquist PATH
 #       --player native|wine|mpv [--standin PATH] [--source-dir DIR]
 #       [--wine PATH --wineserver PATH] [--times T1,T2,T3] [--program linux|windows]
+#       [--mklist PATH]
 #
 # With --program windows, --velquist is velquist.exe, run under Wine (--player wine) with the
 # stand-in registered for ".spc" in the prefix's registry. Several cases given with commas run
@@ -21,6 +22,8 @@
 #   not-spc         an entry whose name does not end in ".spc" shows the message box and
 #                   starts nothing
 #   malformed       a list with a malformed line shows the message box when it is opened
+#   plays-made-list a list written by velquist-mklist (--mklist) for a folder of three tagged
+#                   SPC files plays them in natural order, each for its tagged length
 #
 # From a build folder the cases run as "ctest -L e2e" (add -V to see the measured times).
 #
@@ -31,7 +34,7 @@
 # when that process's window has gone. Set VELQUIST_E2E_KEEP=1 to keep the case's folder.
 set -uo pipefail
 
-case_name="" velquist="" player="native" standin="" source_dir="" wine="" wineserver=""
+case_name="" velquist="" player="native" standin="" source_dir="" wine="" wineserver="" mklist=""
 times="002 001 003" program="linux"
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -44,6 +47,7 @@ while [ $# -gt 0 ]; do
     --wineserver) wineserver=$2; shift 2 ;;
     --times) times=${2//,/ }; shift 2 ;;
     --program) program=$2; shift 2 ;;
+    --mklist) mklist=$2; shift 2 ;;
     *) echo "run-e2e: unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -345,6 +349,16 @@ watch_mpv() {
   done
 }
 
+# tagged_spc_file NAME TTT: an SPC file whose ID666 tag gives its length as the text TTT, as
+# libgme reads it: header, 64 KiB of RAM, DSP registers, the tag's length at 0xA9.
+tagged_spc_file() {
+  local file=$list_dir/$1
+  head -c 66048 /dev/zero >"$file"
+  printf 'SNES-SPC700 Sound File Data v0.30\x1a\x1a\x1a\x1e' |
+    dd of="$file" conv=notrunc status=none
+  printf '%s' "$2" | dd of="$file" bs=1 seek=169 conv=notrunc status=none
+}
+
 # write_list FILE LINE_END NAME,TIME...
 write_list() {
   local file=$1 line_end=$2
@@ -589,6 +603,26 @@ case_plays_list() {
   close_velquist
 }
 
+# The list is not written by hand: velquist-mklist writes it for the folder, in natural order
+# (track9 before track10) and with each file's tagged length.
+case_plays_made_list() {
+  [ -x "$mklist" ] || fail "plays-made-list needs an executable --mklist"
+  tagged_spc_file track10.spc 001
+  tagged_spc_file track11.spc 003
+  tagged_spc_file track9.spc 002
+  "$mklist" -o "$list_dir/game.spl" "$list_dir" 2>"$work/mklist.err" ||
+    fail "velquist-mklist failed: $(cat "$work/mklist.err")"
+  [ ! -s "$work/mklist.err" ] || fail "velquist-mklist reported: $(cat "$work/mklist.err")"
+  printf 'track9.spc,002\r\ntrack10.spc,001\r\ntrack11.spc,003\r\n' |
+    cmp -s - "$list_dir/game.spl" || fail "velquist-mklist wrote: $(od -c "$list_dir/game.spl")"
+  note "velquist-mklist wrote $list_dir/game.spl"
+  start_velquist
+  open_list "$list_dir/game.spl"
+  click_play
+  check_played track9.spc,002 track10.spc,001 track11.spc,003
+  close_velquist
+}
+
 # expect_message_box WHAT: a message box titled "Velquist", owned by the main window, is shown;
 # Return closes it.
 expect_message_box() {
@@ -693,6 +727,7 @@ for case_name in ${all_cases//,/ }; do
     missing-file) case_missing_file ;;
     not-spc) case_not_spc ;;
     malformed) case_malformed ;;
+    plays-made-list) case_plays_made_list ;;
     *) fail "no case named $case_name" ;;
   esac
   note "PASS $case_name"

@@ -15,7 +15,9 @@ fail() {
 DESTDIR="$dest" cmake --install "$build" --prefix /usr >/dev/null
 usr=$dest/usr
 
-[ -f "$usr/bin/velquist" ] && [ -x "$usr/bin/velquist" ] || fail "bin/velquist is not an executable"
+for program in velquist velquist-mklist; do
+  [ -f "$usr/bin/$program" ] && [ -x "$usr/bin/$program" ] || fail "bin/$program is not an executable"
+done
 desktop=$usr/share/applications/velquist.desktop
 icon=$usr/share/icons/hicolor/scalable/apps/velquist.svg
 mime=$usr/share/mime/packages/velquist-spc.xml
@@ -24,8 +26,11 @@ for file in "$desktop" "$icon" "$mime"; do
 done
 
 # Exactly these files: a stray header, test program or library would show up here.
-expected=$(printf '%s\n' /usr/bin/velquist /usr/share/applications/velquist.desktop \
-  /usr/share/icons/hicolor/scalable/apps/velquist.svg /usr/share/mime/packages/velquist-spc.xml)
+expected=$(printf '%s\n' /usr/bin/velquist /usr/bin/velquist-mklist \
+  /usr/share/applications/velquist.desktop /usr/share/doc/velquist/changelog.gz \
+  /usr/share/doc/velquist/copyright /usr/share/icons/hicolor/scalable/apps/velquist.svg \
+  /usr/share/man/man1/velquist-mklist.1.gz /usr/share/man/man1/velquist.1.gz \
+  /usr/share/mime/packages/velquist-spc.xml)
 installed=$(cd "$dest" && find . ! -type d | sed 's|^\.||' | sort)
 [ "$installed" = "$expected" ] || fail "installed files differ:"$'\n'"$installed"
 
@@ -33,6 +38,18 @@ desktop-file-validate "$desktop" || fail "desktop-file-validate rejects the menu
 # The menu starts the installed program and finds the installed icon by its theme name.
 grep -qx 'Exec=velquist' "$desktop" || fail "the menu entry does not run velquist"
 grep -qx 'Icon=velquist' "$desktop" || fail "the menu entry's icon is not velquist"
+
+# The manual pages are well-formed for man, whose warnings would show what it cannot read.
+for page in velquist velquist-mklist; do
+  warnings=$(MANWIDTH=80 man --warnings -l "$usr/share/man/man1/$page.1.gz" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || fail "man warns about $page.1:"$'\n'"$warnings"
+done
+# The copyright file is in Debian's machine-readable format and names the MIT licence.
+copyright=$usr/share/doc/velquist/copyright
+head -1 "$copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' ||
+  fail "the copyright file is not in the machine-readable format"
+grep -q '^License: Expat$' "$copyright" && grep -q 'MIT licence' "$copyright" ||
+  fail "the copyright file does not name the MIT licence"
 
 if command -v xmllint >/dev/null; then
   xmllint --noout "$mime" "$icon" || fail "not well-formed XML"

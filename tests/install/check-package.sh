@@ -21,10 +21,15 @@ deb=${debs[0]}
 
 listing=$(dpkg-deb -c "$deb")
 files=$(awk '$1 !~ /^d/ { print $NF }' <<<"$listing" | sort)
-expected=$(printf '%s\n' ./usr/bin/velquist ./usr/share/applications/velquist.desktop \
-  ./usr/share/icons/hicolor/scalable/apps/velquist.svg ./usr/share/mime/packages/velquist-spc.xml)
+expected=$(printf '%s\n' ./usr/bin/velquist ./usr/bin/velquist-mklist \
+  ./usr/share/applications/velquist.desktop ./usr/share/doc/velquist/changelog.gz \
+  ./usr/share/doc/velquist/copyright ./usr/share/icons/hicolor/scalable/apps/velquist.svg \
+  ./usr/share/man/man1/velquist-mklist.1.gz ./usr/share/man/man1/velquist.1.gz \
+  ./usr/share/mime/packages/velquist-spc.xml)
 [ "$files" = "$expected" ] || fail "the package holds:"$'\n'"$files"
-grep -q '^-rwxr-xr-x .* ./usr/bin/velquist$' <<<"$listing" || fail "velquist is not executable"
+for program in velquist velquist-mklist; do
+  grep -q "^-rwxr-xr-x .* ./usr/bin/$program\$" <<<"$listing" || fail "$program is not executable"
+done
 
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = velquist ] || fail "Package is $(field Package)"
@@ -37,7 +42,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 names() { field "$1" | tr ',|' '\n\n' | sed 's/(.*)//; s/ //g' | grep -v '^$' | sort -u; }
 depends=$(names Depends)
 for needed in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libglib2.0-0 libxcb1 \
-  qt6-qpa-plugins libqt6svg6; do
+  qt6-qpa-plugins libqt6svg6 libgme0; do
   grep -qx "$needed" <<<"$depends" || fail "Depends lacks $needed: $(field Depends)"
 done
 recommends=$(names Recommends)
@@ -45,3 +50,9 @@ for wanted in shared-mime-info desktop-file-utils xdg-utils; do
   grep -qx "$wanted" <<<"$recommends" || fail "Recommends lacks $wanted: $(field Recommends)"
 done
 echo "Depends: $(field Depends)"
+
+# Debian's own checker finds nothing to complain about: no error, no warning. (It warns
+# that it runs as root in a container; that line is not about the package.)
+findings=$(lintian --fail-on none "$deb" 2>&1 | grep -v '^running with root privileges' || true)
+[ -z "$findings" ] || fail "lintian reports:"$'\n'"$findings"
+echo "lintian: clean"

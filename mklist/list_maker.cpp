@@ -1,0 +1,46 @@
+#include "mklist/list_maker.h"
+
+#include "mklist/list_line.h"
+#include "mklist/list_name.h"
+#include "mklist/play_time.h"
+
+namespace velquist::mklist {
+namespace {
+
+std::string quoted(const std::string& name) {
+    return "\"" + printableName(name) + "\"";
+}
+
+} // namespace
+
+MadeList makeList(const std::vector<std::string>& names,
+                  const std::function<SpcLength(const std::string&)>& lengthOf,
+                  const TimeOptions& options) {
+    MadeList list;
+    for (const std::string& name : names) {
+        if (list.entries == kMostEntries) {
+            list.reports.push_back("left out " + quoted(name) +
+                                   ": a list holds at most 32,767 entries");
+            continue;
+        }
+        if (const auto why = whyNotListName(name)) {
+            list.reports.push_back("left out " + quoted(name) + ": " + *why);
+            continue;
+        }
+        const SpcLength length = lengthOf(name);
+        if (!length.ok) {
+            list.reports.push_back("left out " + quoted(name) + ": " + length.reason);
+            continue;
+        }
+        const PlayTime time = playTime(length.lengthMs, options.addSeconds, options.defaultSeconds);
+        if (time.capped) {
+            list.reports.push_back(quoted(name) + ": " + std::to_string(time.wanted) +
+                                   " seconds is longer than a list can hold; written as 999");
+        }
+        list.text += listLine(name, time.seconds);
+        ++list.entries;
+    }
+    return list;
+}
+
+} // namespace velquist::mklist

@@ -1,0 +1,23 @@
+#pragma once
+
+// SPC files as a tagging tool writes them: the header, 64 KiB of RAM, the DSP registers and
+// an ID666 tag, so that libgme reads them as it reads real ones.
+
+#include <optional>
+#include <string>
+
+namespace velquist::test {
+
+struct SpcTag {
+    bool present = true;             // an ID666 tag at all
+    std::string lengthText;          // the length in seconds as text ("095"); empty: none
+    std::optional<int> binaryLength; // the length written as a binary number instead
+};
+
+// The bytes of an SPC file with `tag`.
+std::string spcFile(const SpcTag& tag);
+
+// A tagged file whose text gives `seconds` as three digits ("095").
+std::string spcFileOfSeconds(int seconds);
+
+} // namespace velquist::test
