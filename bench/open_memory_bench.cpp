@@ -10,7 +10,7 @@
 
 #include "core/entry_list.h"
 #include "platform/platform.h"
-#include "ui/main_window.h"
+#include "ui/qt/main_window.h"
 
 #include <QApplication>
 #include <QComboBox>

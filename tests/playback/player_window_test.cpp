@@ -3,8 +3,8 @@
 // launch starts a new player (process 101, 102, ...; its own window is that number times
 // ten), and checks every call the logic made, in order.
 
-#include "core/main_form.h"
 #include "core/paths.h"
+#include "form/main_form.h"
 #include "platform/fake/recording_platform.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // directory and looking the entries up: an entry is then a missing file, and never the file
 // of the same name under the root. The player is only recorded.
 
-#include "core/main_form.h"
+#include "form/main_form.h"
 #include "platform/fake/recording_platform.h"
 #include "tests/platform/temp_folder.h"
 

@@ -2,7 +2,7 @@
 // large list either opens it whole or ends in the message with nothing changed. Run in a
 // child process, so the limits stay there.
 
-#include "core/main_form.h"
+#include "form/main_form.h"
 #include "platform/fake/recording_platform.h"
 
 #include <gtest/gtest.h>
