@@ -8,8 +8,8 @@
 // that every path is a file, and with the real backend reading the list from a temporary
 // folder and looking the entries up there (the launches are still only recorded).
 
-#include "form/main_form.h"
 #include "core/paths.h"
+#include "form/main_form.h"
 #include "platform/fake/recording_platform.h"
 
 #include <gtest/gtest.h>
