@@ -23,8 +23,12 @@ run: build
 test:
 	bash scripts/run-tests.sh
 
+# The benchmarks of the normal build, and the Windows program's, cross-built and run under Wine.
 bench: build
-	bash scripts/run-benchmarks.sh $(BUILD)
+	cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	      -DCMAKE_BUILD_TYPE=Release
+	cmake --build build-windows -j$(JOBS) --target open_bench_win32
+	bash scripts/run-benchmarks.sh $(BUILD) build-windows
 
 # The Debian package, built from the normal build into build/.
 package: build

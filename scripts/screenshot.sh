@@ -3,15 +3,31 @@
 # on a fresh virtual X server.
 #   scripts/screenshot.sh [BUILD_DIR]   builds the program and the grab tool there (default:
 #                                       build) and takes the picture
+#   scripts/screenshot.sh --windows [BUILD_DIR]
+#                                       the same of the Windows program (cross-built into
+#                                       build-windows) under Wine, into
+#                                       docs/screenshot-windows.png
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 if [ "${1:-}" = "--under-x" ]; then
   # Second stage, run by with-x.sh: start the program, find its window, grab its frame.
   program=$2 grab=$3 out=$4
-  "$program" &
-  pid=$!
-  trap 'kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null' EXIT
+  if [[ $program == *.exe ]]; then
+    # A fresh Wine prefix of its own, gone afterwards.
+    WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/velquist-shot-wine.XXXXXX")
+    export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+    timeout 240 /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1
+    /usr/lib/wine/wineserver -w
+    /usr/lib/wine/wine64 "$program" >/dev/null 2>&1 &
+    pid=$!
+    trap 'kill "$pid" 2>/dev/null; /usr/lib/wine/wineserver -k; /usr/lib/wine/wineserver -w
+          rm -rf "$WINEPREFIX"' EXIT
+  else
+    "$program" &
+    pid=$!
+    trap 'kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null' EXIT
+  fi
   window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Velquist$' | head -n1)
   # The window manager has framed the window once it has published the frame's extents.
   extents=""
@@ -34,11 +50,23 @@ if [ "${1:-}" = "--under-x" ]; then
   exit 0
 fi
 
+windows=0
+if [ "${1:-}" = "--windows" ]; then
+  windows=1
+  shift
+fi
 build=${1:-build}
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
 cmake --build "$build" -j2 --target velquist velquist_grab_screen
 mkdir -p docs
+if [ "$windows" = 1 ]; then
+  cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+        -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build build-windows -j2 --target velquist
+  exec tests/support/with-x.sh --wm -- bash "$0" --under-x "$PWD/build-windows/velquist.exe" \
+    "$build/tests/ui/velquist_grab_screen" docs/screenshot-windows.png
+fi
 exec tests/support/with-x.sh --wm -- bash "$0" --under-x "$build/ui/qt/velquist" \
   "$build/tests/ui/velquist_grab_screen" docs/screenshot.png

@@ -6,7 +6,8 @@
 #      program, the Start-menu shortcut and the uninstall entry in place, the installed
 #      program started and its window checked, and a silent uninstall that removes it all;
 #   2. the Windows backend's test;
-#   3. the window's test against the built velquist.exe.
+#   3. the window's test against the built velquist.exe;
+#   4. the hostile-list table against the Windows backend.
 # Exits non-zero when the build or a check fails.
 #
 #   scripts/test-win32.sh                 build and test
@@ -30,9 +31,10 @@ esac
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
       -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j2 --target win32_backend_test win32_window_test standin_player_win \
-      velquist velquist_installer
+      velquist velquist_installer hostile_lists_test
 backend_test=$build/tests/win32/win32_backend_test.exe
 window_test=$build/tests/win32/win32_window_test.exe
+hostile_test=$build/tests/hostile/hostile_lists_test.exe
 standin_exe=$build/tests/e2e/standin_win/standin_player_win.exe
 velquist_exe=$build/velquist.exe
 installer=$(ls "$build"/velquist-*-setup.exe)
@@ -78,11 +80,16 @@ under_x() {
   timeout 120 "$wine" "$window_test" "Z:${velquist_exe//\//\\}" >"$prefix.window.log" 2>&1 || rc=1
   cat "$prefix.window.log"
   echo "window test ran for $(( SECONDS - started )) s"
+
+  started=$SECONDS
+  timeout 300 "$wine" "$hostile_test" >"$prefix.hostile.log" 2>&1 || rc=1
+  grep -v '^\[       OK \]\|^\[ RUN      \]' "$prefix.hostile.log"
+  echo "hostile-list table ran for $(( SECONDS - started )) s"
   "$wineserver" -k 2>/dev/null || true
   return $rc
 }
 export -f under_x
-export wine wineserver backend_test window_test standin_exe velquist_exe installer prefix root
+export wine wineserver backend_test window_test hostile_test standin_exe velquist_exe installer prefix root
 
 rc=0
 "$root/tests/support/with-x.sh" -- bash -c under_x || rc=$?

@@ -50,6 +50,11 @@ std::string systemErrorText(unsigned long error) {
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) {
         text.pop_back();
     }
+    // The reason goes into a sentence that ends in its own full stop ("Cannot read the list
+    // file a.spl: File not found."): one full stop, not two.
+    if (!text.empty() && text.back() == '.') {
+        text.pop_back();
+    }
     if (text.empty()) {
         text = "system error " + std::to_string(error);
     }

@@ -7,7 +7,8 @@
 
 namespace velquist::win32 {
 
-// The system's own text for a GetLastError() code, without its final line end.
+// The system's own text for a GetLastError() code, without its final line end and full stop
+// (it goes into a sentence of the program's own).
 std::string systemErrorText(unsigned long error);
 
 // Why the shell started no program for an SPC file: the text for the shell's result code

@@ -20,6 +20,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <string>
+#include <string_view>
 #include <utility>
 
 namespace velquist {
@@ -48,6 +50,8 @@ private:
     HANDLE handle_;
 };
 
+constexpr const char* kNotOrdinaryFile = "Not an ordinary file";
+
 FileContents readFailure(std::string reason) {
     return {false, {}, std::move(reason)};
 }
@@ -60,6 +64,29 @@ std::wstring folderPart(const std::wstring& path) {
     }
     const bool atDriveRoot = separator == 2 && path[1] == L':';
     return path.substr(0, atDriveRoot ? separator + 1 : separator);
+}
+
+// Whether `path` names a device or a pipe rather than a file: the device namespace "\\.\"
+// ("\\.\pipe\x", "\\.\COM1"), and "\\?\" unless a drive ("\\?\C:\") or a share
+// ("\\?\UNC\") follows. Opening one may connect to a pipe's server or wait on a device.
+bool namesDevice(std::wstring path) {
+    for (wchar_t& c : path) {
+        if (c == L'/') {
+            c = L'\\';
+        }
+    }
+    if (path.rfind(L"\\\\.\\", 0) == 0) {
+        return true;
+    }
+    if (path.rfind(L"\\\\?\\", 0) != 0) {
+        return false;
+    }
+    const std::wstring_view rest = std::wstring_view(path).substr(4);
+    const bool drive = rest.size() >= 3 && rest[1] == L':' && rest[2] == L'\\';
+    const bool share = rest.size() >= 4 && (rest[0] == L'U' || rest[0] == L'u') &&
+                       (rest[1] == L'N' || rest[1] == L'n') &&
+                       (rest[2] == L'C' || rest[2] == L'c') && rest[3] == L'\\';
+    return !drive && !share;
 }
 
 // Whether SPC files have a program to open them. Asked after a failed launch because the
@@ -218,6 +245,11 @@ public:
         if (!wide || wide->empty()) {
             return readFailure("the name is not a valid file name");
         }
+        // Only files on disk are read: a pipe or a device might never answer or never end,
+        // and the window would wait for good.
+        if (namesDevice(*wide)) {
+            return readFailure(kNotOrdinaryFile);
+        }
         const HANDLE file = CreateFileW(
             wide->c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
@@ -225,6 +257,10 @@ public:
             return readFailure(win32::systemErrorText(GetLastError()));
         }
         const HandleCloser closer(file);
+        // A device's name in any folder ("C:\\lists\\CON") opens the device.
+        if (GetFileType(file) != FILE_TYPE_DISK) {
+            return readFailure(kNotOrdinaryFile);
+        }
 
         LARGE_INTEGER size{};
         if (!GetFileSizeEx(file, &size)) {

@@ -1,7 +1,7 @@
 // The working state as the window's load handler leaves it.
 
-#include "form/main_form.h"
 #include "core/number_text.h"
+#include "form/main_form.h"
 #include "platform/fake/recording_platform.h"
 
 #include <gtest/gtest.h>

@@ -285,13 +285,14 @@ register_windows_player() {
   note "stand-in registered for .spc in the Wine prefix"
 }
 
-# registry_snapshot FILE: the prefix's registry, the user's part and the machine's software,
-# as "reg export" writes them. Left out are the keys the system itself keeps for any program:
-# the common file dialog's last folder per program (ComDlg32), and Wine's passing settings.
+# registry_snapshot FILE: the user's part of the prefix's registry, where a program keeps its
+# settings, as "reg export" writes it. (Wine's own services fill in the machine's part in the
+# background meanwhile.) Left out are the keys the system itself keeps for any program: the
+# common file dialog's last folder per program (ComDlg32), and Wine's passing settings.
 registry_snapshot() {
   local part
   : >"$1"
-  for part in HKCU 'HKLM\Software'; do
+  for part in HKCU; do
     "$wine" reg export "$part" "$(wine_path "$work/export.reg")" /y >"$work/reg.out" 2>&1 ||
       fail "cannot export $part: $(cat "$work/reg.out")"
     iconv -f UTF-16 -t UTF-8 "$work/export.reg" | tr -d '\r' |

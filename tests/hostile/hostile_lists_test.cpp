@@ -6,15 +6,20 @@
 //
 // The table runs twice: with the recording platform serving the list's bytes and saying
 // that every path is a file, and with the real backend reading the list from a temporary
-// folder and looking the entries up there (the launches are still only recorded).
+// folder and looking the entries up there (the launches are still only recorded). The same
+// table runs against the Windows backend under Wine (scripts/test-win32.sh).
 
-#include "form/main_form.h"
 #include "core/paths.h"
+#include "form/main_form.h"
 #include "platform/fake/recording_platform.h"
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <iconv.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -157,7 +162,13 @@ bool endsWithSpc(std::string_view text) {
     return tail == ".spc";
 }
 
-// Well-formed UTF-8, as the C library's converter judges it (the window shows every name).
+// Well-formed UTF-8, as the system's converter judges it (the window shows every name).
+#ifdef _WIN32
+bool isUtf8(const std::string& text) {
+    return text.empty() || MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(),
+                                               static_cast<int>(text.size()), nullptr, 0) > 0;
+}
+#else
 bool isUtf8(const std::string& text) {
     iconv_t converter = iconv_open("UTF-32LE", "UTF-8");
     // iconv_open tells of failure with the handle (iconv_t)-1.
@@ -173,6 +184,24 @@ bool isUtf8(const std::string& text) {
     const bool ok = iconv(converter, &in, &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1);
     iconv_close(converter);
     return ok && inLeft == 0;
+}
+#endif
+
+// A fresh folder of the test's own in the system's temporary folder.
+std::string makeTemporaryFolder() {
+#ifdef _WIN32
+    std::random_device random;
+    for (;;) {
+        const fs::path folder =
+            fs::temp_directory_path() / ("velquist-hostile-" + std::to_string(random()));
+        if (fs::create_directory(folder)) {
+            return folder.string();
+        }
+    }
+#else
+    std::string pattern = (fs::temp_directory_path() / "velquist-hostile-XXXXXX").string();
+    return mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
+#endif
 }
 
 std::size_t codePoints(const std::string& text) {
@@ -224,15 +253,17 @@ protected:
             if (!native) {
                 GTEST_SKIP() << "no native backend in this build";
             }
-            std::string pattern = (fs::temp_directory_path() / "velquist-hostile-XXXXXX").string();
-            ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-            root_ = pattern;
+            const std::string folder = makeTemporaryFolder();
+            ASSERT_FALSE(folder.empty());
+            root_ = folder;
             platform_ = std::make_unique<HostilePlatform>(std::move(native));
         } else {
             root_ = "/hostile";
             platform_ = std::make_unique<HostilePlatform>(nullptr);
         }
-        listFolder_ = (root_ / "lists").string();
+        style_ = platform_->pathStyle();
+        separator_ = style_ == PathStyle::Windows ? "\\" : "/";
+        listFolder_ = root_.string() + separator_ + "lists";
         form_ = std::make_unique<MainForm>(*platform_);
         form_->Form_Load();
     }
@@ -248,7 +279,7 @@ protected:
     const HostileList& list() const { return std::get<1>(GetParam()); }
 
     void open(const std::string& bytes) {
-        const std::string path = listFolder_ + "/" + kListName;
+        const std::string path = listFolder_ + separator_ + kListName;
         if (backend() == Backend::Native) {
             fs::create_directories(listFolder_);
             std::ofstream(path, std::ios::binary) << bytes;
@@ -281,6 +312,8 @@ protected:
     std::unique_ptr<HostilePlatform> platform_;
     std::unique_ptr<MainForm> form_;
     fs::path root_;
+    PathStyle style_ = PathStyle::Posix;
+    std::string separator_ = "/";
     std::string listFolder_;
 };
 
@@ -335,7 +368,7 @@ TEST_P(HostileListTest, EndsInAMessageOrASoundListAndOpensOnlySpcFiles) {
     const std::size_t played = std::max<std::size_t>(1, std::min(c.entries, kEntriesPlayed));
     for (std::size_t k = 0; k < played; ++k) {
         const std::string name(state.cmbSpc.item(static_cast<long long>(k)));
-        const std::string entryPath = joinEntryPath(PathStyle::Posix, listFolder_, name);
+        const std::string entryPath = joinEntryPath(style_, listFolder_, name);
         provideEntryFile(entryPath);
         const std::size_t launchesBefore = platform_->launches.size();
         const std::size_t messagesBefore = platform_->messages.size();
@@ -360,7 +393,7 @@ TEST_P(HostileListTest, EndsInAMessageOrASoundListAndOpensOnlySpcFiles) {
 
     for (const auto& launch : platform_->launches) {
         EXPECT_TRUE(endsWithSpc(launch.path)) << "started a program for " << launch.path;
-        EXPECT_TRUE(startsWith(launch.path, listFolder_ + "/")) << launch.path;
+        EXPECT_TRUE(startsWith(launch.path, listFolder_ + separator_)) << launch.path;
         EXPECT_EQ(launch.workingDirectory, platform_->folderOfProgram);
     }
     for (const auto& message : platform_->messages) {

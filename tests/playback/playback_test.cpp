@@ -2,8 +2,8 @@
 // user actions and clock ticks, and checks every call the logic made, in order, and where
 // the play position ended.
 
-#include "form/main_form.h"
 #include "core/paths.h"
+#include "form/main_form.h"
 #include "platform/fake/recording_platform.h"
 
 #include <gtest/gtest.h>

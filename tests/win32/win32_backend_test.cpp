@@ -10,6 +10,7 @@
 #include "test_window.h"
 
 #include "platform/platform.h"
+#include "platform/win32/launch_owner.h"
 #include "platform/win32/wide_text.h"
 
 #include <windows.h>
@@ -20,6 +21,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -40,6 +42,10 @@ std::int64_t nowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::system_clock::now().time_since_epoch())
         .count();
+}
+
+HWND toHandle(WindowId window) {
+    return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window));
 }
 
 bool waitUntil(const std::function<bool()>& condition, int milliseconds) {
@@ -182,6 +188,9 @@ void testReadFile(SystemServices& system, const TempFolder& folder) {
         {"a folder", folder / "folder.spl", false, ""},
         {"empty path", "", false, ""},
         {"NUL inside", folder / std::string("list.spl\0x", 10), false, ""},
+        {"long-path form of a file", "\\\\?\\" + (folder / "list.spl"), true, list},
+        {"a device's name in a folder", folder / "NUL", false, ""},
+        {"the device namespace", "\\\\.\\NUL", false, ""},
     };
     for (const Case& c : cases) {
         check::setCase(std::string("read file: ") + c.name);
@@ -189,6 +198,54 @@ void testReadFile(SystemServices& system, const TempFolder& folder) {
         CHECK_EQ(contents.ok, c.ok);
         CHECK_EQ(contents.bytes, c.bytes);
         CHECK_EQ(contents.reason.empty(), c.ok);
+        // The reason goes into "Cannot read the list file NAME: REASON.": no full stop of its own.
+        CHECK(contents.reason.empty() || contents.reason.back() != '.');
+    }
+}
+
+// A pipe with a server waiting on it: reading it would wait for the server's bytes for good.
+// The read must come back at once, refused, in either spelling of the pipe's name.
+void testReadPipeRefused(SystemServices& system) {
+    const std::wstring pipeName =
+        L"\\\\.\\pipe\\velquist-test-" + std::to_wstring(GetCurrentProcessId());
+    const HANDLE server = CreateNamedPipeW(pipeName.c_str(), PIPE_ACCESS_DUPLEX,
+                                           PIPE_TYPE_BYTE | PIPE_WAIT, 4, 4096, 4096, 0, nullptr);
+    check::setCase("read file: a pipe");
+    CHECK(server != INVALID_HANDLE_VALUE);
+    std::string pipe = velquist::win32::fromApiText(pipeName);
+    std::string forward = pipe;
+    for (char& c : forward) {
+        c = c == '\\' ? '/' : c;
+    }
+    for (const std::string& path : {pipe, forward}) {
+        check::setCase("read file: a pipe named " + path);
+        struct Read {
+            SystemServices* system;
+            std::string path;
+            velquist::FileContents contents;
+        } read{&system, path, {}};
+        const HANDLE thread = CreateThread(
+            nullptr, 0,
+            [](void* data) -> DWORD {
+                auto* r = static_cast<Read*>(data);
+                r->contents = r->system->readFile(r->path);
+                return 0;
+            },
+            &read, 0, nullptr);
+        const bool returned = WaitForSingleObject(thread, 5000) == WAIT_OBJECT_0;
+        CHECK(returned);
+        if (!returned) {
+            // The reader is stuck for good: report and end here rather than hang.
+            std::printf("the read of a pipe did not return\n");
+            check::finish();
+            std::exit(1);
+        }
+        CloseHandle(thread);
+        CHECK(!read.contents.ok);
+        CHECK_EQ(read.contents.reason, std::string("Not an ordinary file"));
+    }
+    if (server != INVALID_HANDLE_VALUE) {
+        CloseHandle(server);
     }
 }
 
@@ -309,6 +366,10 @@ void testLaunchThroughAssociation(SystemServices& system, const TempFolder& fold
     std::vector<std::string> fileNames(std::begin(names), std::end(names));
     fileNames.push_back(kOmega + " " + kCafe + ".spc");
 
+    // The launches are owned by a window, as the program's are by its main window.
+    auto owner = std::make_unique<TestWindow>("Velquist launch owner");
+    velquist::setLaunchOwner(toHandle(owner->id()));
+
     for (const std::string& name : fileNames) {
         check::setCase("launch: " + name);
         const std::string path = folder / name;
@@ -333,6 +394,8 @@ void testLaunchThroughAssociation(SystemServices& system, const TempFolder& fold
         CHECK(waitUntil([&] { return system.findWindow(title) == 0; }, 15000));
     }
 
+    // An owner that is gone is no owner: the launch goes on without one.
+    owner.reset();
     check::setCase("launch: the registered program is missing");
     CHECK(registerSpcPlayer(folder / "missing player.exe"));
     const velquist::LaunchResult missing =
@@ -346,6 +409,7 @@ void testLaunchThroughAssociation(SystemServices& system, const TempFolder& fold
         system.openWithSpcPlayer(folder / "song.spc", workFolder);
     CHECK(!removed.started);
     CHECK_EQ(removed.reason, "no application is associated with SPC files");
+    velquist::setLaunchOwner(nullptr);
 }
 
 // The started player's own window is found by its process, whatever its title; a window of
@@ -424,6 +488,7 @@ int main() {
         testFileLookup(*system, folder);
         testReadFile(*system, folder);
         testReadFileSizeLimit(*system, folder);
+        testReadPipeRefused(*system);
         testCurrentDirectory(*system, folder);
         testProgramFolder(*system);
         testLaunchWithoutAssociation(*system, folder);

@@ -102,7 +102,12 @@ void EntryBox::showItems(const ShownList& items, const ShownList::Change& change
         return;
     }
     // One message per item, but only a number each: no text is copied, and the box neither
-    // redraws nor grows its storage item by item.
+    // redraws nor grows its storage item by item. The list part's text answers are not needed
+    // meanwhile, and every message through a subclass costs (Wine: about 0.1 ms each), so the
+    // subclass steps aside while the items go in.
+    if (list_ != nullptr) {
+        RemoveWindowSubclass(list_, &EntryBox::listProc, kListSubclass);
+    }
     SendMessageW(box_, WM_SETREDRAW, FALSE, 0);
     std::size_t first = change.first;
     if (change.kind == ShownList::Change::Kind::Reset) {
@@ -114,6 +119,10 @@ void EntryBox::showItems(const ShownList& items, const ShownList::Change& change
         SendMessageW(box_, CB_ADDSTRING, 0, 0);
     }
     SendMessageW(box_, WM_SETREDRAW, TRUE, 0);
+    if (list_ != nullptr) {
+        SetWindowSubclass(list_, &EntryBox::listProc, kListSubclass,
+                          reinterpret_cast<DWORD_PTR>(this));
+    }
     InvalidateRect(box_, nullptr, TRUE);
 }
 

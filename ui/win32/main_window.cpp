@@ -10,10 +10,10 @@ namespace velquist::win32 {
 namespace {
 
 // The controls' ids. None is IDOK or IDCANCEL: Enter and Escape click nothing.
-constexpr int kCmdOpenId = 101;
-constexpr int kCmdPlayId = 102;
-constexpr int kCmbTimeId = 103;
-constexpr int kCmbSpcId = 104;
+constexpr int kCmdOpenId = MainWindow::kCmdOpenId;
+constexpr int kCmdPlayId = MainWindow::kCmdPlayId;
+constexpr int kCmbTimeId = MainWindow::kCmbTimeId;
+constexpr int kCmbSpcId = MainWindow::kCmbSpcId;
 
 // Posted after a pick in a box's drop-down: the box puts the picked item's text into its edit
 // field only after it reports the pick, so the text is read once that is done.

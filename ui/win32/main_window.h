@@ -30,6 +30,13 @@ public:
     bool create(int show);
 
     HWND handle() const { return window_; }
+    Win32Platform& platform() { return platform_; }
+
+    /// The controls' ids, for the tests and benchmarks that drive the window.
+    static constexpr int kCmdOpenId = 101;
+    static constexpr int kCmdPlayId = 102;
+    static constexpr int kCmbTimeId = 103;
+    static constexpr int kCmbSpcId = 104;
 
 private:
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

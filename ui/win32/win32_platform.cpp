@@ -33,6 +33,15 @@ std::optional<std::string> Win32Platform::chooseFileToOpen(const std::string& ti
     if (showCurrentState_) {
         showCurrentState_();
     }
+    if (fileChooser_) {
+        return fileChooser_(title, filterName, pattern);
+    }
+    return showOpenDialog(title, filterName, pattern);
+}
+
+std::optional<std::string> Win32Platform::showOpenDialog(const std::string& title,
+                                                         const std::string& filterName,
+                                                         const std::string& pattern) {
     // One file type: its name, its pattern, and the empty name that ends the list.
     std::wstring filter = wide(filterName);
     filter += L'\0';

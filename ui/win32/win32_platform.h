@@ -23,8 +23,16 @@ public:
     Win32Platform(SystemServices& system, std::function<void()> showCurrentState)
         : ForwardingPlatform(system), showCurrentState_(std::move(showCurrentState)) {}
 
+    /// What the Open dialog answers: the chosen file's full path, or nothing on Cancel.
+    using FileChooser = std::function<std::optional<std::string>(
+        const std::string& title, const std::string& filterName, const std::string& pattern)>;
+
     /// The window that owns the message boxes and the dialog and receives the clock's ticks.
     void setWindow(HWND window) { window_ = window; }
+
+    /// Answers the Open dialog with `chooser` instead of showing it (the benchmark drives the
+    /// Open command this way). An empty chooser brings the real dialog back.
+    void replaceFileChooser(FileChooser chooser) { fileChooser_ = std::move(chooser); }
 
     void showMessage(const std::string& text, MessageStyle style) override;
     std::optional<std::string> chooseFileToOpen(const std::string& title,
@@ -33,8 +41,13 @@ public:
     void setClockRunning(bool on) override;
 
 private:
+    std::optional<std::string> showOpenDialog(const std::string& title,
+                                              const std::string& filterName,
+                                              const std::string& pattern);
+
     HWND window_ = nullptr;
     std::function<void()> showCurrentState_;
+    FileChooser fileChooser_;
 };
 
 } // namespace velquist::win32
