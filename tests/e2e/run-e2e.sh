@@ -548,8 +548,11 @@ case_picked_time() {
   open_list "$list_dir/songs.spl"
   click_play
   local played_at=$play_clicked_ms
-  # The player's window has come up, maybe over the program's: bring the program back first.
+  # The player's window comes up and takes the focus: once it is there, bring the program back.
   # The time box lies at 3000, 240 twips (200, 16 pixels), 1095 by 315 twips (73 by 21).
+  first_player_shown() { [ -n "$(windows_named '^first\.spc - WinSPC$')" ]; }
+  wait_for 8 "the first entry's player window" first_player_shown
+  sleep 0.5
   focus_window "$main_window"
   click_at 230 26
   sleep 0.3
