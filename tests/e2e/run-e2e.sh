@@ -24,6 +24,9 @@
 #   malformed       a list with a malformed line shows the message box when it is opened
 #   plays-made-list a list written by velquist-mklist (--mklist) for a folder of three tagged
 #                   SPC files plays them in natural order, each for its tagged length
+#   picked-time     a list of times 010, 002, 012, with the last entry's time picked from the
+#                   time box's drop-down (arrow keys) right after "Play": the first entry plays
+#                   for that time instead of its own
 #
 # From a build folder the cases run as "ctest -L e2e" (add -V to see the measured times).
 #
@@ -660,6 +663,35 @@ expect_nothing_started() {
   note "nothing was started"
 }
 
+case_picked_time() {
+  # The first time leaves room for bringing the window back and picking, under Wine too.
+  local -a names=(first.spc second.spc third.spc) the_list=() entry_times=(010 002 012)
+  local k
+  for k in 0 1 2; do
+    spc_file "${names[k]}"
+    the_list+=("${names[k]},${entry_times[k]}")
+  done
+  write_list "$list_dir/songs.spl" '\r\n' "${the_list[@]}"
+  start_velquist
+  open_list "$list_dir/songs.spl"
+  click_play
+  local played_at=$play_clicked_ms
+  # The player's window comes up and takes the focus: once it is there, bring the program back.
+  # The time box lies at 3000, 240 twips (200, 16 pixels), 1095 by 315 twips (73 by 21).
+  first_player_shown() { [ -n "$(windows_named '^first\.spc - WinSPC$')" ]; }
+  wait_for 8 "the first entry's player window" first_player_shown
+  sleep 0.5
+  focus_window "$main_window"
+  click_at 230 26
+  sleep 0.3
+  xdotool key --delay 100 Down Down Down
+  play_clicked_ms=$played_at
+  note "picked the last time in the time box"
+  check_played "first.spc,${entry_times[2]}" "second.spc,${entry_times[1]}" \
+    "third.spc,${entry_times[2]}"
+  close_velquist
+}
+
 case_missing_file() {
   spc_file second.spc
   write_list "$list_dir/songs.spl" '\r\n' absent.spc,002 second.spc,001
@@ -729,6 +761,7 @@ for case_name in ${all_cases//,/ }; do
     not-spc) case_not_spc ;;
     malformed) case_malformed ;;
     plays-made-list) case_plays_made_list ;;
+    picked-time) case_picked_time ;;
     *) fail "no case named $case_name" ;;
   esac
   note "PASS $case_name"

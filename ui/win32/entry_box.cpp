@@ -11,8 +11,6 @@ namespace {
 
 // The drop-down shows this many items before it scrolls.
 constexpr int kVisibleItems = 12;
-// The list part's subclass id: any value unique to this program.
-constexpr UINT_PTR kListSubclass = 1;
 
 } // namespace
 
@@ -27,17 +25,11 @@ EntryBox::EntryBox(HWND parent, int id) {
     COMBOBOXINFO info{};
     info.cbSize = sizeof info;
     if (box_ != nullptr && GetComboBoxInfo(box_, &info)) {
-        list_ = info.hwndList;
-        SetWindowSubclass(list_, &EntryBox::listProc, kListSubclass,
-                          reinterpret_cast<DWORD_PTR>(this));
+        edit_ = info.hwndItem;
     }
 }
 
-EntryBox::~EntryBox() {
-    if (list_ != nullptr && IsWindow(list_)) {
-        RemoveWindowSubclass(list_, &EntryBox::listProc, kListSubclass);
-    }
-}
+EntryBox::~EntryBox() = default;
 
 void EntryBox::setFont(HFONT font) {
     font_ = font;
@@ -102,12 +94,7 @@ void EntryBox::showItems(const ShownList& items, const ShownList::Change& change
         return;
     }
     // One message per item, but only a number each: no text is copied, and the box neither
-    // redraws nor grows its storage item by item. The list part's text answers are not needed
-    // meanwhile, and every message through a subclass costs (Wine: about 0.1 ms each), so the
-    // subclass steps aside while the items go in.
-    if (list_ != nullptr) {
-        RemoveWindowSubclass(list_, &EntryBox::listProc, kListSubclass);
-    }
+    // redraws nor grows its storage item by item.
     SendMessageW(box_, WM_SETREDRAW, FALSE, 0);
     std::size_t first = change.first;
     if (change.kind == ShownList::Change::Kind::Reset) {
@@ -119,11 +106,18 @@ void EntryBox::showItems(const ShownList& items, const ShownList::Change& change
         SendMessageW(box_, CB_ADDSTRING, 0, 0);
     }
     SendMessageW(box_, WM_SETREDRAW, TRUE, 0);
-    if (list_ != nullptr) {
-        SetWindowSubclass(list_, &EntryBox::listProc, kListSubclass,
-                          reinterpret_cast<DWORD_PTR>(this));
-    }
     InvalidateRect(box_, nullptr, TRUE);
+}
+
+void EntryBox::showPickedItem() {
+    const LRESULT picked = SendMessageW(box_, CB_GETCURSEL, 0, 0);
+    if (picked == CB_ERR || edit_ == nullptr) {
+        return;
+    }
+    // Straight into the edit field: the box's own WM_SETTEXT would look the text up among the
+    // items and drop the pick.
+    SetWindowTextW(edit_, itemText(static_cast<WPARAM>(picked)).c_str());
+    SendMessageW(edit_, EM_SETSEL, 0, -1);
 }
 
 std::string EntryBox::editText() const {
@@ -142,30 +136,6 @@ std::wstring EntryBox::itemText(WPARAM index) const {
         return {};
     }
     return toApiText(items_->item(index)).value_or(std::wstring());
-}
-
-// The list part keeps no texts; when the box asks it for an item's text (to put a picked
-// item into the edit field), the answer comes from the logic's list.
-LRESULT CALLBACK EntryBox::listProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam,
-                                    UINT_PTR /*id*/, DWORD_PTR self) {
-    const auto* box = reinterpret_cast<const EntryBox*>(self);
-    const bool known = box->items_ != nullptr && wParam < box->items_->count();
-    switch (message) {
-    case LB_GETTEXTLEN:
-        return known ? static_cast<LRESULT>(box->itemText(wParam).size()) : LB_ERR;
-    case LB_GETTEXT: {
-        if (!known || lParam == 0) {
-            return LB_ERR;
-        }
-        const std::wstring text = box->itemText(wParam);
-        auto* buffer = reinterpret_cast<wchar_t*>(lParam);
-        std::copy(text.begin(), text.end(), buffer);
-        buffer[text.size()] = L'\0';
-        return static_cast<LRESULT>(text.size());
-    }
-    default:
-        return DefSubclassProc(list, message, wParam, lParam);
-    }
 }
 
 } // namespace velquist::win32

@@ -11,9 +11,9 @@ namespace velquist::win32 {
 /// An editable combo box showing one entry list without holding the items' texts itself.
 ///
 /// The box is owner-drawn without stored strings: it keeps only a count of items, and draws
-/// each from the list when it is shown. Its list part is asked for an item's text when the user
-/// picks it; that question is answered from the list too, so picking an item puts the item's
-/// text in the edit field exactly as a box with stored strings does. Typed text stays text.
+/// each from the list when it is shown. Such a box leaves its edit field alone when the user
+/// picks an item, so `showPickedItem()` puts the item's text there, exactly as a box with
+/// stored strings does. Typed text stays text.
 class EntryBox : public EntryBoxControl {
 public:
     /// Makes the box as a child `id` of `parent`, in tab order after the controls made before.
@@ -31,18 +31,20 @@ public:
     /// The parent's WM_DRAWITEM for this box.
     void drawItem(const DRAWITEMSTRUCT& draw) const;
 
+    /// The user picked an item (from the drop-down or with the arrow keys): its text goes into
+    /// the edit field, all of it selected. Nothing when no item is picked.
+    void showPickedItem();
+
     void showItems(const ShownList& items, const ShownList::Change& change) override;
     std::string editText() const override;
     void setEditText(const std::string& text) override;
 
 private:
-    static LRESULT CALLBACK listProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam,
-                                     UINT_PTR id, DWORD_PTR self);
     std::wstring itemText(WPARAM index) const;
     int itemHeight() const;
 
     HWND box_ = nullptr;
-    HWND list_ = nullptr;
+    HWND edit_ = nullptr;
     HFONT font_ = nullptr;
     const ShownList* items_ = nullptr;
 };

@@ -15,8 +15,8 @@ constexpr int kCmdPlayId = MainWindow::kCmdPlayId;
 constexpr int kCmbTimeId = MainWindow::kCmbTimeId;
 constexpr int kCmbSpcId = MainWindow::kCmbSpcId;
 
-// Posted after a pick in a box's drop-down: the box puts the picked item's text into its edit
-// field only after it reports the pick, so the text is read once that is done.
+// Posted after a pick in a box (its drop-down or the arrow keys): the box is done with the pick
+// once this arrives, and the picked item's text goes into its edit field and the state.
 constexpr UINT kTakePickedText = WM_APP + 1;
 
 // A fixed frame: title bar, system menu and close button; no minimize or maximize, no sizing.
@@ -176,9 +176,16 @@ LRESULT MainWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
         onCommand(LOWORD(wParam), HIWORD(wParam));
         return 0;
-    case kTakePickedText:
-        takeEditedText(static_cast<int>(wParam));
+    case kTakePickedText: {
+        EntryBox* box = wParam == kCmbTimeId  ? cmbTime_.get()
+                        : wParam == kCmbSpcId ? cmbSpc_.get()
+                                              : nullptr;
+        if (box != nullptr) {
+            box->showPickedItem();
+            takeEditedText(static_cast<int>(wParam));
+        }
         return 0;
+    }
     case WM_TIMER:
         if (wParam == Win32Platform::kClockTimer) {
             form_.Timer1_Timer();
@@ -238,7 +245,7 @@ void MainWindow::onCommand(int id, int code) {
     } else if (id == kCmbTimeId || id == kCmbSpcId) {
         if (code == CBN_EDITCHANGE) {
             takeEditedText(id);
-        } else if (code == CBN_SELCHANGE || code == CBN_CLOSEUP) {
+        } else if (code == CBN_SELCHANGE) {
             PostMessageW(window_, kTakePickedText, static_cast<WPARAM>(id), 0);
         }
     }
