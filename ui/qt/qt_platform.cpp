@@ -38,18 +38,14 @@ void keepNoDialogSettings() {
 
 QtPlatform::QtPlatform(SystemServices& system, QWidget* window,
                        std::function<void()> showCurrentState)
-    : ForwardingPlatform(system), window_(window), showCurrentState_(std::move(showCurrentState)),
-      clock_(window) {
+    : WindowPlatform(system, std::move(showCurrentState)), window_(window), clock_(window) {
     clock_.setObjectName(QStringLiteral("Timer1"));
     // An entry's time is counted in ticks, so a coarse timer's drift would add up over it.
     clock_.setTimerType(Qt::PreciseTimer);
     clock_.setInterval(kTickMilliseconds);
 }
 
-void QtPlatform::showMessage(const std::string& text, MessageStyle style) {
-    if (showCurrentState_) {
-        showCurrentState_();
-    }
+void QtPlatform::showMessageBox(const std::string& text, MessageStyle style) {
     const QMessageBox::Icon icon =
         style == MessageStyle::Warning ? QMessageBox::Warning : QMessageBox::NoIcon;
     QMessageBox box(icon, QStringLiteral("Velquist"), fromUtf8(text), QMessageBox::Ok, window_);
@@ -57,18 +53,6 @@ void QtPlatform::showMessage(const std::string& text, MessageStyle style) {
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
-}
-
-std::optional<std::string> QtPlatform::chooseFileToOpen(const std::string& title,
-                                                        const std::string& filterName,
-                                                        const std::string& pattern) {
-    if (showCurrentState_) {
-        showCurrentState_();
-    }
-    if (fileChooser_) {
-        return fileChooser_(title, filterName, pattern);
-    }
-    return showOpenDialog(title, filterName, pattern);
 }
 
 std::optional<std::string> QtPlatform::showOpenDialog(const std::string& title,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "form/forwarding_platform.h"
+#include "form/window_platform.h"
 
 #include <QTimer>
 
@@ -15,12 +15,8 @@ namespace velquist {
 /// The platform as the window supplies it: the operating system's services come from the
 /// `SystemServices` it is given, the window's services (message boxes, the Open dialog and
 /// the one-second play clock `Timer1`) from Qt.
-class QtPlatform : public ForwardingPlatform {
+class QtPlatform : public WindowPlatform {
 public:
-    /// What the Open dialog answers: the chosen file's full path, or nothing on Cancel.
-    using FileChooser = std::function<std::optional<std::string>(
-        const std::string& title, const std::string& filterName, const std::string& pattern)>;
-
     /// `system` and `window` (the owner of the message boxes and the dialog, may be null)
     /// must outlive the platform. `showCurrentState` runs before a message box or the dialog
     /// opens, so the user sees what the handler has set so far.
@@ -29,25 +25,17 @@ public:
     /// The play clock: 1000 ms, precise, off until a handler switches it on.
     QTimer& playClock() { return clock_; }
 
-    /// Answers the Open dialog with `chooser` instead of showing it (benchmarks drive the
-    /// Open command this way). An empty chooser brings the real dialog back.
-    void replaceFileChooser(FileChooser chooser) { fileChooser_ = std::move(chooser); }
-
-    // WindowServices: done with Qt.
-    void showMessage(const std::string& text, MessageStyle style) override;
-    std::optional<std::string> chooseFileToOpen(const std::string& title,
-                                                const std::string& filterName,
-                                                const std::string& pattern) override;
     void setClockRunning(bool on) override;
 
-private:
+protected:
+    // The window's services, done with Qt.
+    void showMessageBox(const std::string& text, MessageStyle style) override;
     std::optional<std::string> showOpenDialog(const std::string& title,
                                               const std::string& filterName,
-                                              const std::string& pattern);
+                                              const std::string& pattern) override;
 
+private:
     QWidget* window_;
-    std::function<void()> showCurrentState_;
-    FileChooser fileChooser_;
     QTimer clock_;
 };
 

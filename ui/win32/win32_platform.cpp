@@ -19,24 +19,9 @@ std::wstring wide(std::string_view text) {
 
 } // namespace
 
-void Win32Platform::showMessage(const std::string& text, MessageStyle style) {
-    if (showCurrentState_) {
-        showCurrentState_();
-    }
+void Win32Platform::showMessageBox(const std::string& text, MessageStyle style) {
     const UINT icon = style == MessageStyle::Warning ? MB_ICONEXCLAMATION : 0;
     MessageBoxW(window_, wide(text).c_str(), L"Velquist", MB_OK | icon);
-}
-
-std::optional<std::string> Win32Platform::chooseFileToOpen(const std::string& title,
-                                                           const std::string& filterName,
-                                                           const std::string& pattern) {
-    if (showCurrentState_) {
-        showCurrentState_();
-    }
-    if (fileChooser_) {
-        return fileChooser_(title, filterName, pattern);
-    }
-    return showOpenDialog(title, filterName, pattern);
 }
 
 std::optional<std::string> Win32Platform::showOpenDialog(const std::string& title,

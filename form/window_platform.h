@@ -1,0 +1,65 @@
+#pragma once
+
+#include "form/forwarding_platform.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace velquist {
+
+/// The platform as a window supplies it, with what every front end does around its modal
+/// services: before a message box or the Open dialog opens, the window shows what the handler
+/// has set so far; and the Open dialog may be answered without being shown (the benchmarks
+/// drive the Open command this way). Each front end supplies the toolkit's box and dialog.
+class WindowPlatform : public ForwardingPlatform {
+public:
+    /// What the Open dialog answers: the chosen file's full path, or nothing on Cancel.
+    using FileChooser = std::function<std::optional<std::string>(
+        const std::string& title, const std::string& filterName, const std::string& pattern)>;
+
+    /// `system` must outlive the platform.
+    WindowPlatform(SystemServices& system, std::function<void()> showCurrentState)
+        : ForwardingPlatform(system), showCurrentState_(std::move(showCurrentState)) {}
+
+    /// Answers the Open dialog with `chooser` instead of showing it. An empty chooser brings
+    /// the real dialog back.
+    void replaceFileChooser(FileChooser chooser) { fileChooser_ = std::move(chooser); }
+
+    void showMessage(const std::string& text, MessageStyle style) final {
+        showCurrentState();
+        showMessageBox(text, style);
+    }
+
+    std::optional<std::string> chooseFileToOpen(const std::string& title,
+                                                const std::string& filterName,
+                                                const std::string& pattern) final {
+        showCurrentState();
+        if (fileChooser_) {
+            return fileChooser_(title, filterName, pattern);
+        }
+        return showOpenDialog(title, filterName, pattern);
+    }
+
+protected:
+    /// The toolkit's modal message box, titled with the program's name.
+    virtual void showMessageBox(const std::string& text, MessageStyle style) = 0;
+
+    /// The toolkit's modal Open dialog, as `chooseFileToOpen` describes it.
+    virtual std::optional<std::string> showOpenDialog(const std::string& title,
+                                                      const std::string& filterName,
+                                                      const std::string& pattern) = 0;
+
+private:
+    void showCurrentState() {
+        if (showCurrentState_) {
+            showCurrentState_();
+        }
+    }
+
+    std::function<void()> showCurrentState_;
+    FileChooser fileChooser_;
+};
+
+} // namespace velquist
