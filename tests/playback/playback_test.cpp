@@ -5,11 +5,11 @@
 #include "core/paths.h"
 #include "form/main_form.h"
 #include "platform/fake/recording_platform.h"
+#include "tests/playback/form_script.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,7 +40,7 @@ struct PlayCase {
     const char* name;
     std::string list;            // the list opened first, as /lists/list.spl ("" for none)
     std::set<std::string> files; // files that exist
-    std::string script;          // actions, see run()
+    std::string script;          // actions, see runFormScript()
     Strings expectedLog;         // the platform calls after the list was opened
     std::int64_t entryIndex;     // txtSpcCount afterwards
     bool clockOn;                // the clock afterwards
@@ -65,41 +65,6 @@ protected:
         platform.dialogAnswers.push_back(path);
         form.cmdOpen_Click();
     }
-
-    // Runs the script, a line of words separated by ";":
-    //   play | tick [N] | time TEXT | name TEXT | open PATH TEXT (TEXT's "|" are line ends)
-    void run(const std::string& script) {
-        std::istringstream actions(script);
-        std::string action;
-        while (std::getline(actions, action, ';')) {
-            std::istringstream words(action);
-            std::string verb;
-            words >> verb;
-            if (verb == "play") {
-                form.cmdPlay_Click();
-            } else if (verb == "tick") {
-                int count = 1;
-                words >> count;
-                for (int i = 0; i < count; ++i) {
-                    form.Timer1_Timer();
-                }
-            } else if (verb == "time" || verb == "name") {
-                std::string text;
-                std::getline(words >> std::ws, text);
-                (verb == "time" ? form.state().cmbTime : form.state().cmbSpc).currentText = text;
-            } else if (verb == "open") {
-                std::string path;
-                std::string text;
-                words >> path >> text;
-                for (char& c : text) {
-                    c = c == '|' ? '\n' : c;
-                }
-                openList(path, text);
-            } else if (!verb.empty()) {
-                FAIL() << "unknown action " << verb;
-            }
-        }
-    }
 };
 
 TEST_P(Playback, RunsTheScript) {
@@ -112,7 +77,7 @@ TEST_P(Playback, RunsTheScript) {
     }
     platform.log.clear();
 
-    run(c.script);
+    runFormScript(form, platform, c.script);
 
     EXPECT_EQ(platform.log, c.expectedLog);
     EXPECT_EQ(form.state().txtSpcCount, c.entryIndex);

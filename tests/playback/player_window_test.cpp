@@ -6,10 +6,10 @@
 #include "core/paths.h"
 #include "form/main_form.h"
 #include "platform/fake/recording_platform.h"
+#include "tests/playback/form_script.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,7 +20,7 @@ using Strings = std::vector<std::string>;
 
 struct PlayerCase {
     const char* name;
-    std::string script; // play | tick [N] | name TEXT
+    std::string script; // actions, see runFormScript()
     bool titledWindows; // the players title their windows "<name> - WinSPC"
     bool ownWindows;    // the players show a window that the system can tie to them
     bool launchTellsPlayer;
@@ -58,34 +58,11 @@ protected:
         };
         platform.log.clear();
     }
-
-    void run(const std::string& script) {
-        std::istringstream actions(script);
-        std::string action;
-        while (std::getline(actions, action, ';')) {
-            std::istringstream words(action);
-            std::string verb;
-            words >> verb;
-            if (verb == "play") {
-                form.cmdPlay_Click();
-            } else if (verb == "tick") {
-                int count = 1;
-                words >> count;
-                for (int i = 0; i < count; ++i) {
-                    form.Timer1_Timer();
-                }
-            } else if (verb == "name") {
-                words >> form.state().cmbSpc.currentText;
-            } else if (!verb.empty()) {
-                FAIL() << "unknown action " << verb;
-            }
-        }
-    }
 };
 
 TEST_P(PlayerWindow, ClosesOnlyTheEntrysOwnPlayer) {
     const PlayerCase& c = GetParam();
-    run(c.script);
+    runFormScript(form, platform, c.script);
     EXPECT_EQ(platform.log, c.expectedLog);
     EXPECT_EQ(form.state().txtSpcCount, c.entryIndex);
     EXPECT_EQ(form.state().clockOn, c.clockOn);

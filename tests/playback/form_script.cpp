@@ -1,0 +1,45 @@
+#include "tests/playback/form_script.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace velquist {
+
+void runFormScript(MainForm& form, RecordingPlatform& platform, const std::string& script) {
+    std::istringstream actions(script);
+    std::string action;
+    while (std::getline(actions, action, ';')) {
+        std::istringstream words(action);
+        std::string verb;
+        words >> verb;
+        if (verb == "play") {
+            form.cmdPlay_Click();
+        } else if (verb == "tick") {
+            int count = 1;
+            words >> count;
+            for (int i = 0; i < count; ++i) {
+                form.Timer1_Timer();
+            }
+        } else if (verb == "time" || verb == "name") {
+            std::string text;
+            std::getline(words >> std::ws, text);
+            (verb == "time" ? form.state().cmbTime : form.state().cmbSpc).currentText = text;
+        } else if (verb == "open") {
+            std::string path;
+            std::string text;
+            words >> path >> text;
+            for (char& c : text) {
+                c = c == '|' ? '\n' : c;
+            }
+            platform.fileContents[path] = {true, text, {}};
+            platform.dialogAnswers.push_back(path);
+            form.cmdOpen_Click();
+        } else if (!verb.empty()) {
+            ADD_FAILURE() << "unknown action " << verb;
+            return;
+        }
+    }
+}
+
+} // namespace velquist

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "form/main_form.h"
+#include "platform/fake/recording_platform.h"
+
+#include <string>
+
+namespace velquist {
+
+// Runs a script of user actions and clock ticks against the form, a line of actions
+// separated by ";":
+//   play              "Play" is clicked
+//   tick [N]          the clock ticks once, or N times
+//   time TEXT         the user types TEXT into the time box
+//   name TEXT         the user types TEXT into the name box
+//   open PATH TEXT    a list file PATH holding TEXT (each "|" a line end) is opened
+// An unknown action fails the running test.
+void runFormScript(MainForm& form, RecordingPlatform& platform, const std::string& script);
+
+} // namespace velquist
