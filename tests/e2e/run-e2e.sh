@@ -422,8 +422,9 @@ click_at() {
   xdotool click 1
 }
 
-# Clicks "Open Spc List", types the list's path into the dialog and presses Return.
-open_list() {
+# type_into_open_dialog PATH: clicks "Open Spc List", types PATH into the dialog and presses
+# Return.
+type_into_open_dialog() {
   local path=$1 dialog=""
   click_at 50 28
   dialog_shown() {
@@ -435,9 +436,15 @@ open_list() {
   focus_window "$dialog"
   xdotool type --delay 5 "$(program_path "$path")"
   xdotool key Return
+  note "typed $path"
+}
+
+# open_list PATH: opens the list PATH through the dialog, which closes.
+open_list() {
+  type_into_open_dialog "$1"
   dialog_gone() { [ -z "$(windows_named '^Open Spc List$')" ]; }
   wait_for 10 "the dialog to close after Return" dialog_gone
-  note "opened $path"
+  note "opened $1"
 }
 
 click_play() {
@@ -718,27 +725,11 @@ case_malformed() {
   spc_file first.spc
   printf 'first.spc,002\r\nsecond.spc,1,0\r\n' >"$list_dir/broken.spl"
   start_velquist
-  open_list_with_message "$list_dir/broken.spl"
+  # The dialog is gone once the message box is there.
+  type_into_open_dialog "$list_dir/broken.spl"
   expect_message_box "malformed list"
   expect_nothing_started
   close_velquist
-}
-
-# Like open_list, for a list whose opening shows a message box: the dialog is gone once the
-# box is there.
-open_list_with_message() {
-  local path=$1 dialog=""
-  click_at 50 28
-  dialog_shown() {
-    velquist_alive
-    dialog=$(windows_named '^Open Spc List$' | head -n1)
-    [ -n "$dialog" ]
-  }
-  wait_for 15 "the dialog \"Open Spc List\"" dialog_shown
-  focus_window "$dialog"
-  xdotool type --delay 5 "$(program_path "$path")"
-  xdotool key Return
-  note "typed $path"
 }
 
 setup_desktop
