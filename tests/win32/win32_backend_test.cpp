@@ -8,6 +8,7 @@
 #include "spc_association.h"
 #include "test_files.h"
 #include "test_window.h"
+#include "wait_until.h"
 
 #include "platform/platform.h"
 #include "platform/win32/launch_owner.h"
@@ -22,7 +23,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <iterator>
 #include <memory>
 #include <sstream>
@@ -46,18 +46,6 @@ std::int64_t nowMs() {
 
 HWND toHandle(WindowId window) {
     return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window));
-}
-
-bool waitUntil(const std::function<bool()>& condition, int milliseconds) {
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        Sleep(20);
-    }
-    return true;
 }
 
 std::string swapAsciiCase(std::string text) {

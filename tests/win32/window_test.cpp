@@ -5,6 +5,7 @@
 //   win32_window_test.exe <full path of velquist.exe>
 
 #include "check.h"
+#include "wait_until.h"
 
 #include "form/window_layout.h"
 #include "platform/win32/wide_text.h"
@@ -13,27 +14,13 @@
 // windows.h first: the header below builds on its types.
 #include <shellapi.h>
 
-#include <chrono>
 #include <cstdio>
-#include <functional>
 #include <string>
 #include <vector>
 
 namespace {
 
 using velquist::LayoutRect;
-
-bool waitUntil(const std::function<bool()>& condition, int milliseconds) {
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        Sleep(20);
-    }
-    return true;
-}
 
 std::string textOf(HWND window) {
     wchar_t text[512] = {};
