@@ -40,8 +40,8 @@ bool hasResourceExtension(const X11Session& session) {
 
 // The process of the client that made `window`: the server knows it for local clients.
 std::optional<pid_t> clientProcess(const X11Session& session, XWindow window) {
-    xcb_res_client_id_spec_t spec{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
-    const auto cookie = xcb_res_query_client_ids(session.connection(), 1, &spec);
+    xcb_res_client_id_spec_t query{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+    const auto cookie = xcb_res_query_client_ids(session.connection(), 1, &query);
     xcb_generic_error_t* error = nullptr;
     const std::unique_ptr<xcb_res_query_client_ids_reply_t, FreeReply> reply(
         xcb_res_query_client_ids_reply(session.connection(), cookie, &error));
@@ -49,10 +49,10 @@ std::optional<pid_t> clientProcess(const X11Session& session, XWindow window) {
     if (!reply) {
         return std::nullopt;
     }
+    // Only the kind of id asked for comes back: the client's process number, one value.
     for (auto ids = xcb_res_query_client_ids_ids_iterator(reply.get()); ids.rem != 0;
          xcb_res_client_id_value_next(&ids)) {
-        if ((ids.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) != 0 &&
-            xcb_res_client_id_value_value_length(ids.data) == 1) {
+        if (xcb_res_client_id_value_value_length(ids.data) == 1) {
             return asProcess(*xcb_res_client_id_value_value(ids.data));
         }
     }
