@@ -10,7 +10,7 @@ ShownList::Change ShownList::catchUp() {
         return change;
     }
     if (count < shown_) {
-        // Lists only grow; should one ever be replaced by a shorter one, start afresh rather
+        // A list shrinks only when an Open that failed is undone; then start afresh rather
         // than show items that are gone.
         shown_ = count;
         return {Change::Kind::Reset, 0, count};

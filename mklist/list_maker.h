@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/entry_list.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -8,7 +10,7 @@
 namespace velquist::mklist {
 
 // A list can name at most this many entries: the program's lists hold no more.
-constexpr std::size_t kMostEntries = 32767;
+constexpr std::size_t kMostEntries = EntryList::kCapacity;
 
 // What the file's tag says about its play length, or why the file cannot be read.
 struct SpcLength {

@@ -4,6 +4,7 @@
 #include "mklist/list_maker.h"
 #include "mklist/list_name.h"
 #include "mklist/natural_order.h"
+#include "mklist/play_time.h"
 #include "mklist/spc_folder.h"
 #include "mklist/spc_length.h"
 
@@ -136,8 +137,9 @@ int main(int argc, char* argv[]) {
         return usageError(folders.isEmpty() ? "no folder given" : "give one folder only");
     }
     TimeOptions options;
-    const auto addSeconds = secondsOption(parser, add, 0, 0, 999);
-    const auto defaultSeconds = secondsOption(parser, fallback, 150, 1, 999);
+    const auto addSeconds = secondsOption(parser, add, options.addSeconds, 0, kLongestTime);
+    const auto defaultSeconds =
+        secondsOption(parser, fallback, options.defaultSeconds, 1, kLongestTime);
     if (!addSeconds) {
         return usageError("--add takes a whole number of seconds from 0 to 999");
     }

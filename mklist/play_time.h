@@ -12,7 +12,6 @@ struct PlayTime {
     int seconds = 0;      // what the list says: 1 to 999
     long long wanted = 0; // the length asked for before the cap (may pass 999)
     bool capped = false;  // `wanted` was past 999, so `seconds` is 999
-    bool fromTag = false; // the file gave its length; otherwise the default was taken
 };
 
 // The time of a file whose tag gives `lengthMs` milliseconds (nothing, or a length of 0 or

@@ -103,7 +103,6 @@ TEST_F(X11PlayerWindow, AReusedProcessNumberNeverMatches) {
 TEST_F(X11PlayerWindow, TheTopmostOfThePlayersWindowsIsFound) {
     WindowProcess player(1, {titled("main"), titled("playlist")}, true);
     const WindowId found = system->findPlayerWindow(started(player));
-    EXPECT_TRUE(found == player.windows()[0] || found == player.windows()[1]);
     EXPECT_EQ(found, player.windows()[1]) << "the window made last is on top";
 }
 

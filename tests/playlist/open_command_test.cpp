@@ -196,17 +196,24 @@ TEST_F(OpenCommand, CancelChangesNothing) {
     EXPECT_TRUE(platform.messages.empty());
 }
 
-TEST_F(OpenCommand, AFileThatCannotBeReadIsToldAndChangesNothing) {
-    open("/a/first.spl", "a.spc,120\r\n");
-    platform.dialogAnswers.push_back("/elsewhere/missing.spl");
-    form.cmdOpen_Click();
+// An Open that was refused showed one warning, and the list opened first from /a, its text
+// and its folder are as they were.
+void expectRefusedWithFirstListKept(const RecordingPlatform& platform, const MainForm& form,
+                                    const std::string& message) {
     ASSERT_EQ(platform.messages.size(), 1U);
-    EXPECT_EQ(platform.messages[0].text,
-              "Cannot read the list file missing.spl: No such file or directory.");
+    EXPECT_EQ(platform.messages[0].text, message);
     EXPECT_EQ(platform.messages[0].style, MessageStyle::Warning);
     EXPECT_EQ(platform.cwd, "/a");
     EXPECT_EQ(form.state().cmbSpc.items(), (Strings{"a.spc"}));
     EXPECT_EQ(form.state().txtSpc, U"xxxxxa.spc,120\r\n");
+}
+
+TEST_F(OpenCommand, AFileThatCannotBeReadIsToldAndChangesNothing) {
+    open("/a/first.spl", "a.spc,120\r\n");
+    platform.dialogAnswers.push_back("/elsewhere/missing.spl");
+    form.cmdOpen_Click();
+    expectRefusedWithFirstListKept(
+        platform, form, "Cannot read the list file missing.spl: No such file or directory.");
 }
 
 TEST_F(OpenCommand, AListOverTheSizeLimitIsRefusedAndChangesNothing) {
@@ -214,13 +221,8 @@ TEST_F(OpenCommand, AListOverTheSizeLimitIsRefusedAndChangesNothing) {
     platform.fileContents["/b/huge.spl"] = {false, {}, {}, true};
     platform.dialogAnswers.push_back("/b/huge.spl");
     form.cmdOpen_Click();
-    ASSERT_EQ(platform.messages.size(), 1U);
-    EXPECT_EQ(platform.messages[0].text,
-              "Cannot read the list file huge.spl: it is over the size limit of 64 MiB.");
-    EXPECT_EQ(platform.messages[0].style, MessageStyle::Warning);
-    EXPECT_EQ(platform.cwd, "/a");
-    EXPECT_EQ(form.state().cmbSpc.items(), (Strings{"a.spc"}));
-    EXPECT_EQ(form.state().txtSpc, U"xxxxxa.spc,120\r\n");
+    expectRefusedWithFirstListKept(
+        platform, form, "Cannot read the list file huge.spl: it is over the size limit of 64 MiB.");
 }
 
 // The backend's own allocations count too: a list it has no memory to read is told of.
@@ -243,12 +245,9 @@ TEST(OpenCommandOutOfMemory, WhileReadingIsToldAndChangesNothing) {
     form.cmdOpen_Click();
     platform.dialogAnswers.push_back("/b/huge.spl");
     form.cmdOpen_Click();
-    ASSERT_EQ(platform.messages.size(), 1U);
-    EXPECT_EQ(platform.messages[0].text,
-              "Cannot read the list file huge.spl: there is not enough memory to read it.");
-    EXPECT_EQ(platform.cwd, "/a");
-    EXPECT_EQ(form.state().cmbSpc.items(), (Strings{"a.spc"}));
-    EXPECT_EQ(form.state().txtSpc, U"xxxxxa.spc,120\r\n");
+    expectRefusedWithFirstListKept(
+        platform, form,
+        "Cannot read the list file huge.spl: there is not enough memory to read it.");
 }
 
 std::string generatedList(int first, int count) {

@@ -448,9 +448,7 @@ void testPlayerWindowByProcess(SystemServices& system, const TempFolder& folder,
     system.releasePlayer(again.player);
     CHECK(system.findPlayerWindow(again.player) == 0);
     CHECK(system.postCloseRequest(window));
-    CHECK(waitUntil(
-        [&] { return !IsWindow(reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window))); },
-        15000));
+    CHECK(waitUntil([&] { return !IsWindow(toHandle(window)); }, 15000));
     unregisterSpcPlayer();
 }
 

@@ -39,6 +39,7 @@ void keepNoDialogSettings() {
 QtPlatform::QtPlatform(SystemServices& system, QWidget* window,
                        std::function<void()> showCurrentState)
     : WindowPlatform(system, std::move(showCurrentState)), window_(window), clock_(window) {
+    keepNoDialogSettings();
     clock_.setObjectName(QStringLiteral("Timer1"));
     // An entry's time is counted in ticks, so a coarse timer's drift would add up over it.
     clock_.setTimerType(Qt::PreciseTimer);
@@ -58,7 +59,6 @@ void QtPlatform::showMessageBox(const std::string& text, MessageStyle style) {
 std::optional<std::string> QtPlatform::showOpenDialog(const std::string& title,
                                                       const std::string& filterName,
                                                       const std::string& pattern) {
-    keepNoDialogSettings();
     QFileDialog dialog(window_, fromUtf8(title), fromUtf8(currentDirectory()));
     // Qt's own dialog behaves the same on every desktop: it lets a typed name through
     // unchecked, where a desktop's portal dialog might insist that the file exists.
