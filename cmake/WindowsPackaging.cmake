@@ -1,7 +1,6 @@
 # The Windows program's packages, in the build folder's top: the portable zip (the program and
 # a short read-me) and the NSIS installer. `make windows` builds both.
 
-set(VELQUIST_WINDOWS_PACKAGE_DIR ${CMAKE_BINARY_DIR})
 set(VELQUIST_README_FILE ${CMAKE_BINARY_DIR}/packaging/README.txt)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/README.txt.in ${VELQUIST_README_FILE}
                @ONLY NEWLINE_STYLE CRLF)
@@ -24,8 +23,6 @@ find_program(VELQUIST_MAKENSIS makensis REQUIRED)
 set(VELQUIST_INSTALLER_FILE ${CMAKE_BINARY_DIR}/velquist-${PROJECT_VERSION}-setup.exe)
 set(VELQUIST_EXE_FILE $<TARGET_FILE:velquist>)
 get_target_property(VELQUIST_ICON_FILE velquist VELQUIST_ICON_FILE)
-set(VELQUIST_VERSION_QUAD
-    "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0")
 configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/installer.nsi.in
                ${CMAKE_BINARY_DIR}/packaging/installer.nsi.in @ONLY)
 file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/packaging/installer.nsi

@@ -13,14 +13,6 @@ void stopClock(WorkingState& state, Platform& platform) {
     platform.setClockRunning(false);
 }
 
-// The entry's time is up: its player is no longer followed, whatever happens next.
-void endEntry(WorkingState& state, Platform& platform) {
-    if (state.player.known()) {
-        platform.releasePlayer(state.player);
-    }
-    state.player = {};
-}
-
 // The window to close at the entry's end: the one titled as the player names it, else a
 // window of the player started for this entry (a player that titles its window its own way).
 WindowId playerWindow(const WorkingState& state, Platform& platform) {
@@ -40,7 +32,8 @@ void Timer1_Timer(WorkingState& state, Platform& platform) {
     }
 
     const WindowId player = playerWindow(state, platform);
-    endEntry(state, platform);
+    // The entry's time is up: its player is no longer followed, whatever happens next.
+    followPlayer(state, platform, {});
     if (player == 0) {
         stopClock(state, platform);
         return;

@@ -8,6 +8,8 @@
 namespace velquist {
 namespace {
 
+constexpr const char* kMissingFile = "The file in the text box does not exist.";
+
 // Only SPC files are opened: a list must never be able to start a program or open another
 // kind of file through the desktop.
 bool namesSpcFile(const std::string& name) {
@@ -51,6 +53,13 @@ std::optional<std::string> entryPath(Platform& platform, const std::string& name
 
 } // namespace
 
+void followPlayer(WorkingState& state, Platform& platform, const PlayerIdentity& next) {
+    if (state.player.known() && state.player != next) {
+        platform.releasePlayer(state.player);
+    }
+    state.player = next;
+}
+
 void cmdPlay_Click(WorkingState& state, Platform& platform) {
     state.cmbTime.currentText = state.cmbTime.item(entryIndex(state));
     state.cmbSpc.currentText = state.cmbSpc.item(entryIndex(state));
@@ -59,7 +68,7 @@ void cmdPlay_Click(WorkingState& state, Platform& platform) {
 
     const std::optional<std::string> path = entryPath(platform, name);
     if (!path || !platform.isOrdinaryFile(*path)) {
-        platform.showMessage("The file in the text box does not exist.", MessageStyle::Warning);
+        platform.showMessage(kMissingFile, MessageStyle::Warning);
         return;
     }
     if (!namesSpcFile(name)) {
@@ -70,7 +79,7 @@ void cmdPlay_Click(WorkingState& state, Platform& platform) {
     // The path is built again from a fresh reading of the current directory.
     const std::optional<std::string> launchPath = entryPath(platform, name);
     if (!launchPath) {
-        platform.showMessage("The file in the text box does not exist.", MessageStyle::Warning);
+        platform.showMessage(kMissingFile, MessageStyle::Warning);
         return;
     }
     const LaunchResult launch = platform.openWithSpcPlayer(*launchPath, platform.programFolder());
@@ -82,10 +91,7 @@ void cmdPlay_Click(WorkingState& state, Platform& platform) {
     }
     // A player started earlier for this entry (Play pressed again) is left playing, but it is
     // no longer the entry's player: only the newest launch's window may be closed.
-    if (state.player.known() && state.player != launch.player) {
-        platform.releasePlayer(state.player);
-    }
-    state.player = launch.player;
+    followPlayer(state, platform, launch.player);
     state.clockOn = true;
     platform.setClockRunning(true);
     state.txtSpcTimer = 0;

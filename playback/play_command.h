@@ -8,4 +8,8 @@ namespace velquist {
 // "Play": starts the current entry, the one txtSpcCount points at.
 void cmdPlay_Click(WorkingState& state, Platform& platform);
 
+// The player whose window is closed at the entry's end becomes `next` (nothing once the entry
+// has ended); the one followed before, if another, is given back to the system.
+void followPlayer(WorkingState& state, Platform& platform, const PlayerIdentity& next);
+
 } // namespace velquist

@@ -19,8 +19,8 @@ packages=(
   shared-mime-info desktop-file-utils xdg-utils
   # the Windows backend, cross-compiled and run under Wine
   g++-mingw-w64-x86-64 wine64
-  # the Windows program's icon, zip and installer
-  librsvg2-bin icoutils zip nsis
+  # the Windows program's icon and installer
+  librsvg2-bin icoutils nsis
   # packaging, and the package's own checks
   dpkg-dev file lintian man-db
 )

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <memory>
 
 namespace velquist::linux_backend {
 namespace {
@@ -12,10 +11,7 @@ namespace {
 // Far beyond any title or window list; a longer value is not read past this.
 constexpr std::uint32_t maxPropertyLength32 = 1u << 20;
 
-struct FreeReply {
-    void operator()(void* reply) const { std::free(reply); }
-};
-using PropertyReply = std::unique_ptr<xcb_get_property_reply_t, FreeReply>;
+using PropertyReply = XcbReply<xcb_get_property_reply_t>;
 
 PropertyReply takeReply(const X11Session& session, PendingProperty pending) {
     xcb_generic_error_t* error = nullptr;

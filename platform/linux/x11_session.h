@@ -8,6 +8,7 @@
 // server restarted or $DISPLAY changed, so there is no reconnection logic to get wrong.
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,12 @@ namespace velquist::linux_backend {
 
 using XWindow = std::uint32_t;
 using XAtom = std::uint32_t;
+
+// A reply of xcb's, which the caller owns and frees with free().
+struct FreeXcbReply {
+    void operator()(void* reply) const { std::free(reply); }
+};
+template <typename Reply> using XcbReply = std::unique_ptr<Reply, FreeXcbReply>;
 
 // The atoms the backend asks about.
 enum class Atom {

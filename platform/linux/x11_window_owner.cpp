@@ -6,14 +6,9 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
-#include <memory>
 
 namespace velquist::linux_backend {
 namespace {
-
-struct FreeReply {
-    void operator()(void* reply) const { std::free(reply); }
-};
 
 // Process numbers are positive and below 2^22 on Linux; anything else is no process.
 std::optional<pid_t> asProcess(std::uint32_t value) {
@@ -43,7 +38,7 @@ std::optional<pid_t> clientProcess(const X11Session& session, XWindow window) {
     xcb_res_client_id_spec_t query{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
     const auto cookie = xcb_res_query_client_ids(session.connection(), 1, &query);
     xcb_generic_error_t* error = nullptr;
-    const std::unique_ptr<xcb_res_query_client_ids_reply_t, FreeReply> reply(
+    const XcbReply<xcb_res_query_client_ids_reply_t> reply(
         xcb_res_query_client_ids_reply(session.connection(), cookie, &error));
     std::free(error);
     if (!reply) {

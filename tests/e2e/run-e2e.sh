@@ -353,14 +353,13 @@ watch_mpv() {
   done
 }
 
-# tagged_spc_file NAME TTT: an SPC file whose ID666 tag gives its length as the text TTT, as
-# libgme reads it: header, 64 KiB of RAM, DSP registers, the tag's length at 0xA9.
+# tagged_spc_file NAME TTT: the same silent SPC file, with an ID666 tag whose length (at
+# 0xA9) is the text TTT, as libgme reads it.
 tagged_spc_file() {
+  spc_file "$1"
   local file=$list_dir/$1
-  head -c 66048 /dev/zero >"$file"
-  printf 'SNES-SPC700 Sound File Data v0.30\x1a\x1a\x1a\x1e' |
-    dd of="$file" conv=notrunc status=none
-  printf '%s' "$2" | dd of="$file" bs=1 seek=169 conv=notrunc status=none
+  printf '\x1a' | dd of="$file" bs=1 seek=$((0x23)) conv=notrunc status=none
+  printf '%s' "$2" | dd of="$file" bs=1 seek=$((0xa9)) conv=notrunc status=none
 }
 
 # write_list FILE LINE_END NAME,TIME...

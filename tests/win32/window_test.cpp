@@ -197,9 +197,11 @@ void checkTypedTextStaysText(const std::vector<HWND>& controls) {
             PostMessageW(edit, WM_CHAR, c, 1);
         }
         pressKey(edit, VK_RETURN);
-        CHECK(waitUntil([&] { return textOf(box) == "12a"; }, 5000));
+        // A character sent after Enter arrives after it: once it is in the text, Enter has
+        // been handled.
+        PostMessageW(edit, WM_CHAR, L'b', 1);
+        CHECK(waitUntil([&] { return textOf(box) == "12ab"; }, 5000));
         // Enter with the text typed clicks nothing and adds no item.
-        Sleep(200);
         CHECK_EQ(static_cast<std::int64_t>(SendMessageW(box, CB_GETCOUNT, 0, 0)),
                  static_cast<std::int64_t>(0));
     }
