@@ -31,9 +31,11 @@ cmake --build build-asan -j"$jobs"
 echo "== static checks: clang-format, clang-tidy =="
 bash scripts/static-checks.sh build build-fuzz
 
+# Every test runs inside a session bus of its own, never the machine's: a test that needs
+# none sees an empty one, and no library starts a bus of its own under the test's home.
 echo "== tests: normal build =="
-ctest --test-dir build -j"$jobs"
+dbus-run-session -- ctest --test-dir build -j"$jobs"
 
 echo "== tests: sanitizer build =="
-ctest --test-dir build-asan -j"$jobs"
+dbus-run-session -- ctest --test-dir build-asan -j"$jobs"
 

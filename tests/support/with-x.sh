@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Runs a command against a fresh virtual X server of its own, and optionally a window manager.
+# Runs a command against a fresh virtual X server of its own, and optionally a window manager,
+# with a D-Bus session bus of its own, so that nothing reaches the machine's bus or starts one
+# that outlives the test.
 #   with-x.sh [--wm] [--screen WxHxD] -- command args...
-# The server and the window manager end with the command; the command's exit code is kept.
+# The server, the bus and the window manager end with the command; its exit code is kept.
 set -u
 wm=0
 screen=1024x768x24
@@ -41,7 +43,7 @@ if [ "$wm" = 1 ]; then
   done
 fi
 
-"$@"
+dbus-run-session -- "$@"
 rc=$?
 [ -n "$wmpid" ] && kill "$wmpid" 2>/dev/null
 kill "$xvfb" 2>/dev/null
