@@ -13,6 +13,11 @@ install(FILES ${PROJECT_SOURCE_DIR}/data/velquist.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/data/velquist.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+# The list files' type, which the menu entry opens, and the description software centres show.
+install(FILES ${PROJECT_SOURCE_DIR}/data/velquist-list.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
+install(FILES ${PROJECT_SOURCE_DIR}/data/velquist.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # The manual page and the changelog, compressed as Debian installs them, and the licences
 # in Debian's machine-readable copyright format.

@@ -22,6 +22,10 @@ void MainForm::Timer1_Timer() {
     velquist::Timer1_Timer(state_, platform_);
 }
 
+void MainForm::openList(const std::string& path) {
+    velquist::openSpcList(state_, platform_, path);
+}
+
 ScanResult MainForm::Command1_Click() {
     return velquist::Command1_Click(state_);
 }

@@ -4,6 +4,8 @@
 #include "platform/platform.h"
 #include "playlist/scanner.h"
 
+#include <string>
+
 namespace velquist {
 
 // The program's logic behind its one window: the working state and the handlers of the
@@ -18,6 +20,10 @@ public:
     void cmdPlay_Click();        // "Play"
     void Timer1_Timer();         // a tick of the play clock
     ScanResult Command1_Click(); // the scanner, as a plain routine
+
+    // Opens the list at `path` (a full path) as "Open Spc List" does once a list is chosen:
+    // for lists given on the command line or dropped on the window.
+    void openList(const std::string& path);
 
     WorkingState& state() { return state_; }
     const WorkingState& state() const { return state_; }

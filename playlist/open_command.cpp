@@ -124,23 +124,27 @@ std::vector<std::string> scanList(WorkingState& state, const std::string& name) 
 
 } // namespace
 
-// Running out of memory anywhere after a list is chosen ends the command with a message and
-// the state, the lists and the current directory as they were.
 void cmdOpen_Click(WorkingState& state, Platform& platform) {
-    std::string path;
-    std::string name;
-    PathStyle style = PathStyle::Posix;
+    std::optional<std::string> chosen;
     try {
-        std::optional<std::string> chosen =
-            platform.chooseFileToOpen("Open Spc List", "Spc List (*.spl)", "*.spl");
-        if (!chosen || chosen->empty()) {
-            return;
-        }
-        style = platform.pathStyle();
-        name = fileNameOf(style, *chosen);
-        path = std::move(*chosen);
+        chosen = platform.chooseFileToOpen("Open Spc List", "Spc List (*.spl)", "*.spl");
     } catch (const std::bad_alloc&) {
         return; // no list chosen yet: nothing to name, and nothing changed
+    }
+    if (chosen && !chosen->empty()) {
+        openSpcList(state, platform, *chosen);
+    }
+}
+
+// Running out of memory anywhere after a list is chosen ends the command with a message and
+// the state, the lists and the current directory as they were.
+void openSpcList(WorkingState& state, Platform& platform, const std::string& path) {
+    const PathStyle style = platform.pathStyle();
+    std::string name;
+    try {
+        name = fileNameOf(style, path);
+    } catch (const std::bad_alloc&) {
+        return; // nothing read yet, and nothing changed
     }
 
     StateBeforeOpen before(state);

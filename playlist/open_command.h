@@ -3,9 +3,17 @@
 #include "core/working_state.h"
 #include "platform/platform.h"
 
+#include <string>
+
 namespace velquist {
 
 // "Open Spc List": lets the user choose a list file, reads it, and scans it into the lists.
 void cmdOpen_Click(WorkingState& state, Platform& platform);
+
+// What "Open Spc List" does once a list is chosen, for the list at `path` (a full path): the
+// list's folder becomes the current directory, the list is read and scanned into the lists,
+// and every problem is told in a message box. Lists given to the program when it starts, or
+// dropped on its window, are opened this way.
+void openSpcList(WorkingState& state, Platform& platform, const std::string& path);
 
 } // namespace velquist

@@ -24,7 +24,7 @@ packages=(
   # the Windows program's icon and installer
   librsvg2-bin icoutils nsis
   # packaging, and the package's own checks
-  dpkg-dev file lintian man-db
+  dpkg-dev file lintian man-db appstream
 )
 
 missing=()

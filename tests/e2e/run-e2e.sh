@@ -24,6 +24,10 @@
 #   malformed       a list with a malformed line shows the message box when it is opened
 #   plays-made-list a list written by velquist-mklist (--mklist) for a folder of three tagged
 #                   SPC files plays them in natural order, each for its tagged length
+#   opened-from-file-manager
+#                   Velquist is the desktop's program for its lists (its own desktop entry and
+#                   list type, from --source-dir); "gio open" of a list starts it with the list
+#                   opened, and Play plays it
 #   picked-time     a list of times 010, 002, 012, with the last entry's time picked from the
 #                   time box's drop-down (arrow keys) right after "Play": the first entry plays
 #                   for that time instead of its own
@@ -81,6 +85,7 @@ work=$(cd "$work" && pwd -P)
 list_dir=$work/list
 log=$work/standin.log
 velquist_pid=""
+velquist_is_child=1
 main_window=""
 keeper_fd=""
 watcher_pid=""
@@ -91,7 +96,9 @@ now_ms() { echo $(($(date +%s%N) / 1000000)); }
 t0=$(now_ms)
 note() { printf '[e2e %6.2fs] %s\n' "$(awk -v d=$(($(now_ms) - t0)) 'BEGIN{print d/1000}')" "$*"; }
 
-standin_pids() { pgrep -f -- "$work/(list|warmup)/" || true; }
+# The players, by the file they were started with; not the program itself, when a list of
+# that folder was given to it.
+standin_pids() { pgrep -f -- "$work/(list|warmup)/" | grep -vx "${velquist_pid:-none}" || true; }
 
 show_diagnostics() {
   echo "---- stand-in log ($log)"
@@ -387,6 +394,7 @@ start_velquist() {
     exec "$velquist" >"$work/velquist.out" 2>"$work/velquist.err"
   ) &
   velquist_pid=$!
+  velquist_is_child=1
   wait_for 30 "the main window \"Velquist\"" main_window_shown
   note "main window $main_window"
 }
@@ -466,9 +474,11 @@ close_velquist() {
   local pid=$velquist_pid
   velquist_ended() { ! kill -0 "$pid" 2>/dev/null; }
   wait_for 20 "velquist to end after its window was closed" velquist_ended
+  velquist_pid=""
+  # A program that the desktop started is not this shell's child: its exit code is not seen.
+  [ "$velquist_is_child" = 1 ] || return
   wait "$pid"
   local rc=$?
-  velquist_pid=""
   [ "$rc" -eq 0 ] || fail "velquist ended with exit code $rc"
 }
 
@@ -698,6 +708,36 @@ case_picked_time() {
   close_velquist
 }
 
+case_opened_from_file_manager() {
+  [ -n "$source_dir" ] || fail "opened-from-file-manager needs --source-dir"
+  needs_no_escape "$velquist"
+  cp "$source_dir/data/velquist-list.xml" "$XDG_DATA_HOME/mime/packages/"
+  update-mime-database "$XDG_DATA_HOME/mime" >/dev/null 2>&1 || fail "update-mime-database failed"
+  sed "s|^Exec=velquist |Exec=$(exec_arg "$velquist") |" "$source_dir/data/velquist.desktop" \
+    >"$XDG_DATA_HOME/applications/velquist.desktop"
+  gio mime application/x-velquist-list velquist.desktop >/dev/null ||
+    fail "velquist.desktop cannot be made the default for its lists"
+
+  local -a the_list=(first.spc,002 second.spc,001)
+  spc_file first.spc
+  spc_file second.spc
+  write_list "$list_dir/songs.spl" '\r\n' "${the_list[@]}"
+  local type
+  type=$(gio info -a standard::content-type "$list_dir/songs.spl" | sed -n 's/.*content-type: //p')
+  [ "$type" = application/x-velquist-list ] || fail "songs.spl is taken for $type"
+
+  : >"$log"
+  (cd "$work/elsewhere" && gio open "$list_dir/songs.spl") || fail "gio open failed"
+  velquist_is_child=0
+  started() { velquist_pid=$(pgrep -f -- "^$velquist " | head -n1); [ -n "$velquist_pid" ]; }
+  wait_for 15 "velquist started by gio open" started
+  wait_for 30 "the main window \"Velquist\"" main_window_shown
+  note "gio open started velquist ($velquist_pid) with the list"
+  click_play
+  check_played "${the_list[@]}"
+  close_velquist
+}
+
 case_missing_file() {
   spc_file second.spc
   write_list "$list_dir/songs.spl" '\r\n' absent.spc,002 second.spc,001
@@ -752,6 +792,7 @@ for case_name in ${all_cases//,/ }; do
     malformed) case_malformed ;;
     plays-made-list) case_plays_made_list ;;
     picked-time) case_picked_time ;;
+    opened-from-file-manager) case_opened_from_file_manager ;;
     *) fail "no case named $case_name" ;;
   esac
   note "PASS $case_name"

@@ -21,7 +21,9 @@ done
 desktop=$usr/share/applications/velquist.desktop
 icon=$usr/share/icons/hicolor/scalable/apps/velquist.svg
 mime=$usr/share/mime/packages/velquist-spc.xml
-for file in "$desktop" "$icon" "$mime"; do
+list_mime=$usr/share/mime/packages/velquist-list.xml
+metainfo=$usr/share/metainfo/velquist.metainfo.xml
+for file in "$desktop" "$icon" "$mime" "$list_mime" "$metainfo"; do
   [ -f "$file" ] || fail "missing ${file#"$dest"}"
 done
 
@@ -30,13 +32,17 @@ expected=$(printf '%s\n' /usr/bin/velquist /usr/bin/velquist-mklist \
   /usr/share/applications/velquist.desktop /usr/share/doc/velquist/changelog.gz \
   /usr/share/doc/velquist/copyright /usr/share/icons/hicolor/scalable/apps/velquist.svg \
   /usr/share/man/man1/velquist-mklist.1.gz /usr/share/man/man1/velquist.1.gz \
+  /usr/share/metainfo/velquist.metainfo.xml /usr/share/mime/packages/velquist-list.xml \
   /usr/share/mime/packages/velquist-spc.xml)
 installed=$(cd "$dest" && find . ! -type d | sed 's|^\.||' | sort)
 [ "$installed" = "$expected" ] || fail "installed files differ:"$'\n'"$installed"
 
 desktop-file-validate "$desktop" || fail "desktop-file-validate rejects the menu entry"
 # The menu starts the installed program and finds the installed icon by its theme name.
-grep -qx 'Exec=velquist' "$desktop" || fail "the menu entry does not run velquist"
+# It opens the lists the file manager hands it, and says that it opens the list type.
+grep -qx 'Exec=velquist %F' "$desktop" || fail "the menu entry does not run velquist with its files"
+grep -qx 'MimeType=application/x-velquist-list;' "$desktop" ||
+  fail "the menu entry does not open the list type"
 grep -qx 'Icon=velquist' "$desktop" || fail "the menu entry's icon is not velquist"
 
 # The manual pages are well-formed for man, whose warnings would show what it cannot read.
@@ -52,13 +58,21 @@ grep -q '^License: Expat$' "$copyright" && grep -q 'MIT licence' "$copyright" ||
   fail "the copyright file does not name the MIT licence"
 
 if command -v xmllint >/dev/null; then
-  xmllint --noout "$mime" "$icon" || fail "not well-formed XML"
+  xmllint --noout "$mime" "$list_mime" "$icon" || fail "not well-formed XML"
 fi
+# Software centres find Velquist by this description, which names what it installs.
+appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects the metainfo file"
+grep -q '<launchable type="desktop-id">velquist.desktop</launchable>' "$metainfo" ||
+  fail "the metainfo file does not launch velquist.desktop"
 
-# The shared MIME database must accept the definition and map *.spc to audio/x-spc.
+# The shared MIME database must accept both definitions, map *.spc to audio/x-spc and *.spl
+# to the list type, ahead of the system's own types that share the name.
 mkdir -p "$dest/db/packages"
-cp "$mime" "$dest/db/packages/"
-update-mime-database "$dest/db" || fail "update-mime-database rejects velquist-spc.xml"
+cp "$mime" "$list_mime" /usr/share/mime/packages/freedesktop.org.xml "$dest/db/packages/"
+update-mime-database "$dest/db" || fail "update-mime-database rejects the file types"
 [ -f "$dest/db/audio/x-spc.xml" ] || fail "the database has no audio/x-spc type"
 grep -q ':audio/x-spc:\*\.spc' "$dest/db/globs2" || fail "*.spc is not mapped to audio/x-spc"
+first_spl=$(grep ':\*\.spl$' "$dest/db/globs2" | sort -t: -k1,1nr | head -1)
+[ "${first_spl#*:}" = 'application/x-velquist-list:*.spl' ] ||
+  fail "*.spl is not mapped to the list type first: $first_spl"
 echo "installed layout OK"

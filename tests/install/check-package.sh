@@ -25,11 +25,19 @@ expected=$(printf '%s\n' ./usr/bin/velquist ./usr/bin/velquist-mklist \
   ./usr/share/applications/velquist.desktop ./usr/share/doc/velquist/changelog.gz \
   ./usr/share/doc/velquist/copyright ./usr/share/icons/hicolor/scalable/apps/velquist.svg \
   ./usr/share/man/man1/velquist-mklist.1.gz ./usr/share/man/man1/velquist.1.gz \
+  ./usr/share/metainfo/velquist.metainfo.xml ./usr/share/mime/packages/velquist-list.xml \
   ./usr/share/mime/packages/velquist-spc.xml)
 [ "$files" = "$expected" ] || fail "the package holds:"$'\n'"$files"
 for program in velquist velquist-mklist; do
   grep -q "^-rwxr-xr-x .* ./usr/bin/$program\$" <<<"$listing" || fail "$program is not executable"
 done
+
+# The menu entry and the software centres' description, as the package installs them.
+dpkg-deb -x "$deb" "$out/root"
+desktop-file-validate "$out/root/usr/share/applications/velquist.desktop" ||
+  fail "desktop-file-validate rejects the packaged menu entry"
+appstreamcli validate --no-net "$out/root/usr/share/metainfo/velquist.metainfo.xml" ||
+  fail "appstreamcli rejects the packaged metainfo file"
 
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = velquist ] || fail "Package is $(field Package)"

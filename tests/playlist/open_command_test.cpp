@@ -196,6 +196,21 @@ TEST_F(OpenCommand, CancelChangesNothing) {
     EXPECT_TRUE(platform.messages.empty());
 }
 
+// A list given by path (on the command line, or dropped on the window) is opened as a chosen
+// one is, without the dialog; one that cannot be read gives the same message.
+TEST_F(OpenCommand, AListGivenByPathOpensWithoutTheDialog) {
+    platform.fileContents["/music/games/list.spl"] = {true, "a.spc,120\r\n", {}};
+    form.openList("/music/games/list.spl");
+    form.openList("/elsewhere/missing.spl");
+    EXPECT_EQ(platform.log[0], "cd /music/games");
+    EXPECT_EQ(platform.log[1], "read /music/games/list.spl");
+    EXPECT_TRUE(platform.dialogAnswers.empty());
+    EXPECT_EQ(form.state().cmbSpc.items(), (Strings{"a.spc"}));
+    EXPECT_EQ(platform.cwd, "/music/games");
+    EXPECT_EQ(messageTexts(),
+              (Strings{"Cannot read the list file missing.spl: No such file or directory."}));
+}
+
 // An Open that was refused showed one warning, and the list opened first from /a, its text
 // and its folder are as they were.
 void expectRefusedWithFirstListKept(const RecordingPlatform& platform, const MainForm& form,

@@ -3,9 +3,17 @@
 #include "form/window_layout.h"
 
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QIcon>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRect>
+#include <QUrl>
+
+#include <string>
+#include <vector>
 
 namespace velquist {
 namespace {
@@ -24,6 +32,22 @@ QPushButton* makeButton(const QString& name, const QString& caption, QWidget* pa
     button->setAutoDefault(false);
     button->setDefault(false);
     return button;
+}
+
+// The local files of a drag, in its order; nothing when any item is not a local file (a web
+// address, a file of a remote share the desktop has not mounted).
+QStringList droppedFiles(const QMimeData* data) {
+    QStringList files;
+    if (data == nullptr || !data->hasUrls()) {
+        return files;
+    }
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile()) {
+            return {};
+        }
+        files.append(url.toLocalFile());
+    }
+    return files;
 }
 
 } // namespace
@@ -51,9 +75,40 @@ MainWindow::MainWindow(SystemServices& system, QWidget* parent)
 
     connectEvents();
 
+    setAcceptDrops(true);
+
     // The window loads once, before it is shown.
     form_.Form_Load();
     view_.show();
+}
+
+void MainWindow::openLists(const QStringList& paths) {
+    // Every path is made whole before the first list is opened: opening a list moves the
+    // current directory to its folder, and a relative path means the one it had before.
+    std::vector<std::string> wholePaths;
+    wholePaths.reserve(static_cast<std::size_t>(paths.size()));
+    for (const QString& path : paths) {
+        wholePaths.push_back(QFileInfo(path).absoluteFilePath().toStdString());
+    }
+    for (const std::string& path : wholePaths) {
+        form_.openList(path);
+        view_.show();
+    }
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!droppedFiles(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    const QStringList files = droppedFiles(event->mimeData());
+    if (files.isEmpty()) {
+        return;
+    }
+    event->acceptProposedAction();
+    openLists(files);
 }
 
 void MainWindow::placeControls() {

@@ -5,9 +5,12 @@
 #include "ui/qt/entry_box.h"
 #include "ui/qt/qt_platform.h"
 
+#include <QStringList>
 #include <QWidget>
 
 class QComboBox;
+class QDragEnterEvent;
+class QDropEvent;
 class QPushButton;
 
 namespace velquist {
@@ -24,8 +27,17 @@ public:
     /// `system` supplies the operating system's services and must outlive the window.
     explicit MainWindow(SystemServices& system, QWidget* parent = nullptr);
 
+    /// Opens each list in order as "Open Spc List" would once it is chosen, with the same
+    /// messages: the lists given on the command line, or dropped on the window.
+    void openLists(const QStringList& paths);
+
     MainForm& form() { return form_; }
     QtPlatform& platform() { return platform_; }
+
+protected:
+    // Local files dropped on the window are opened as lists.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void placeControls();
