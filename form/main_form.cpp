@@ -26,6 +26,22 @@ void MainForm::openList(const std::string& path) {
     velquist::openSpcList(state_, platform_, path);
 }
 
+void MainForm::nextEntry() {
+    if (state_.clockOn) {
+        velquist::endPlayingEntry(state_, platform_);
+    }
+}
+
+void MainForm::stopPlaying() {
+    velquist::stopPlaying(state_, platform_);
+}
+
+void MainForm::play() {
+    if (!state_.clockOn) {
+        velquist::cmdPlay_Click(state_, platform_);
+    }
+}
+
 ScanResult MainForm::Command1_Click() {
     return velquist::Command1_Click(state_);
 }

@@ -25,6 +25,13 @@ public:
     // for lists given on the command line or dropped on the window.
     void openList(const std::string& path);
 
+    // The desktop's media controls. Next ends the playing entry now, as its time being
+    // reached would; Stop stops the clock and asks the entry's player to close; Play presses
+    // "Play" unless an entry plays already. Next and Stop do nothing while the clock is off.
+    void nextEntry();
+    void stopPlaying();
+    void play();
+
     WorkingState& state() { return state_; }
     const WorkingState& state() const { return state_; }
 

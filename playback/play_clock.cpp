@@ -27,10 +27,24 @@ WindowId playerWindow(const WorkingState& state, Platform& platform) {
 
 void Timer1_Timer(WorkingState& state, Platform& platform) {
     ++state.txtSpcTimer;
-    if (!timeReached(state.cmbTime.currentText, state.txtSpcTimer)) {
+    if (timeReached(state.cmbTime.currentText, state.txtSpcTimer)) {
+        endPlayingEntry(state, platform);
+    }
+}
+
+void stopPlaying(WorkingState& state, Platform& platform) {
+    if (!state.clockOn) {
         return;
     }
+    const WindowId player = playerWindow(state, platform);
+    followPlayer(state, platform, {});
+    stopClock(state, platform);
+    if (player != 0 && !platform.postCloseRequest(player)) {
+        platform.showMessage("Error posting message.", MessageStyle::Plain);
+    }
+}
 
+void endPlayingEntry(WorkingState& state, Platform& platform) {
     const WindowId player = playerWindow(state, platform);
     // The entry's time is up: its player is no longer followed, whatever happens next.
     followPlayer(state, platform, {});

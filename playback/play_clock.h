@@ -9,4 +9,13 @@ namespace velquist {
 // the player's window and starts the next entry.
 void Timer1_Timer(WorkingState& state, Platform& platform);
 
+// Ends the playing entry as its time being reached does: its player is asked to close and
+// the next entry starts; after the last entry, or when no player can be found, the clock
+// stops.
+void endPlayingEntry(WorkingState& state, Platform& platform);
+
+// Stops the clock and asks the playing entry's player to close. Nothing happens while the
+// clock is off.
+void stopPlaying(WorkingState& state, Platform& platform);
+
 } // namespace velquist

@@ -25,6 +25,12 @@ void runFormScript(MainForm& form, RecordingPlatform& platform, const std::strin
             std::string text;
             std::getline(words >> std::ws, text);
             (verb == "time" ? form.state().cmbTime : form.state().cmbSpc).currentText = text;
+        } else if (verb == "next") {
+            form.nextEntry();
+        } else if (verb == "stop") {
+            form.stopPlaying();
+        } else if (verb == "resume") {
+            form.play();
         } else if (verb == "open") {
             std::string path;
             std::string text;

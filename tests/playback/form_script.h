@@ -14,6 +14,7 @@ namespace velquist {
 //   time TEXT         the user types TEXT into the time box
 //   name TEXT         the user types TEXT into the name box
 //   open PATH TEXT    a list file PATH holding TEXT (each "|" a line end) is opened
+//   next, stop, resume  the desktop's media controls: Next, Stop and Play
 // An unknown action fails the running test.
 void runFormScript(MainForm& form, RecordingPlatform& platform, const std::string& script);
 
