@@ -13,8 +13,8 @@ packages=(
   libgme-dev
   # running the tests: a virtual X server, a window manager, input and window tools
   xvfb xauth openbox xdotool x11-utils xfonts-base procps
-  # a session bus of the tests' own
-  dbus-daemon
+  # a session bus of the tests' own, and a media controller to drive the program through it
+  dbus-daemon playerctl
   # a real SPC player for the end-to-end run (it plays SPC files through libgme)
   mpv
   # the desktop's file-type database and default-application tools

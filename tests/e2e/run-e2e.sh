@@ -28,6 +28,9 @@
 #                   Velquist is the desktop's program for its lists (its own desktop entry and
 #                   list type, from --source-dir); "gio open" of a list starts it with the list
 #                   opened, and Play plays it
+#   media-controls  the desktop's media controls, through playerctl on the case's session bus:
+#                   a list opened by its address, a second list handed over by a second start
+#                   of the program, what plays told, Next, Stop and Play
 #   picked-time     a list of times 010, 002, 012, with the last entry's time picked from the
 #                   time box's drop-down (arrow keys) right after "Play": the first entry plays
 #                   for that time instead of its own
@@ -738,6 +741,81 @@ case_opened_from_file_manager() {
   close_velquist
 }
 
+# mpris PLAYERCTL-ARGS...: playerctl against Velquist's media player name.
+mpris() { playerctl --player=velquist "$@" 2>>"$work/playerctl.err"; }
+
+# expect_log COUNT LINE-PREFIX...: the log reaches COUNT lines, the last ones starting with
+# the prefixes given, in order.
+expect_log() {
+  local count=$1
+  shift
+  log_has() { velquist_alive; [ "$(log_lines)" -ge "$count" ]; }
+  wait_for 10 "$count lines in the player's log" log_has
+  [ "$(log_lines)" = "$count" ] || fail "more happened than expected: $(cat "$log")"
+  local line=$((count - $# + 1)) prefix
+  for prefix in "$@"; do
+    [[ $(sed -n "${line}p" "$log") == "$prefix"* ]] || fail "line $line is not $prefix: $(cat "$log")"
+    line=$((line + 1))
+  done
+}
+
+# expect_playing STATUS [TITLE]: what the media controls are told.
+expect_playing() {
+  local status=""
+  told() { velquist_alive; status=$(mpris status); [ "$status" = "$1" ]; }
+  wait_for 5 "the status $1 (last: $status)" told "$1"
+  [ $# -eq 1 ] && return
+  local title url length
+  title=$(mpris metadata xesam:title)
+  url=$(mpris metadata xesam:url)
+  length=$(mpris metadata mpris:length)
+  [ "$title" = "$2" ] || fail "the title is $title, not $2"
+  [ "$url" = "file://$list_dir/$2" ] || fail "the address is $url"
+  [ "$length" = 10000000 ] || fail "the length is $length"
+  note "told: $(mpris metadata --format '{{status}} {{xesam:title}} {{mpris:length}} {{mpris:trackid}}')"
+}
+
+case_media_controls() {
+  command -v playerctl >/dev/null || fail "media-controls needs playerctl"
+  spc_file first.spc
+  spc_file second.spc
+  spc_file third.spc
+  write_list "$list_dir/songs.spl" '\r\n' first.spc,010 second.spc,010
+  write_list "$list_dir/more.spl" '\r\n' third.spc,002
+  start_velquist
+  expect_playing Stopped
+  mpris open "file://$list_dir/songs.spl" || fail "playerctl open refused the list"
+  # A second start hands its list to the running program and ends.
+  local second_rc=0
+  (cd "$work/elsewhere" && timeout 20 "$velquist" "$list_dir/more.spl") || second_rc=$?
+  [ "$second_rc" = 0 ] || fail "the second start ended with $second_rc"
+  [ "$(windows_named '^Velquist$' | wc -l)" = 1 ] || fail "the second start showed a window"
+  note "the second start handed over more.spl"
+
+  mpris play
+  expect_log 1 "start $list_dir/first.spc"
+  expect_playing Playing first.spc
+  mpris next
+  expect_log 3 "close $list_dir/first.spc" "start $list_dir/second.spc"
+  expect_playing Playing second.spc
+  note "next ended first.spc at once"
+  mpris stop
+  expect_log 4 "close $list_dir/second.spc"
+  expect_playing Stopped
+  sleep 1.5
+  expect_log 4 "close $list_dir/second.spc"
+  note "stop closed second.spc and nothing followed"
+  # Play starts the entry where the list stopped; Next then reaches the handed-over list.
+  mpris play
+  expect_log 5 "start $list_dir/second.spc"
+  mpris next
+  expect_log 7 "close $list_dir/second.spc" "start $list_dir/third.spc"
+  expect_log 8 "close $list_dir/third.spc"
+  expect_playing Stopped
+  note "the last entry ended at its time"
+  close_velquist
+}
+
 case_missing_file() {
   spc_file second.spc
   write_list "$list_dir/songs.spl" '\r\n' absent.spc,002 second.spc,001
@@ -793,6 +871,7 @@ for case_name in ${all_cases//,/ }; do
     plays-made-list) case_plays_made_list ;;
     picked-time) case_picked_time ;;
     opened-from-file-manager) case_opened_from_file_manager ;;
+    media-controls) case_media_controls ;;
     *) fail "no case named $case_name" ;;
   esac
   note "PASS $case_name"

@@ -1,12 +1,16 @@
 #include "platform/platform.h"
 #include "ui/qt/main_window.h"
+#include "ui/qt/mpris_service.h"
+#include "ui/qt/running_copy.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QFile>
 #include <QStringList>
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 int main(int argc, char* argv[]) {
     // Every argument names a list to open, in order, once the window shows; nothing else on
@@ -22,13 +26,22 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Velquist"));
     QGuiApplication::setDesktopFileName(QStringLiteral("velquist"));
 
+    // One Velquist a desktop: a second start hands its lists to the copy that runs.
+    const std::optional<QStringList> toOpen = velquist::handOverToRunningCopy(lists);
+    if (!toOpen) {
+        return 0;
+    }
+
     const std::unique_ptr<velquist::SystemServices> system = velquist::makeNativeSystem();
 
     // Constructing the window loads it; closing it ends the program.
     velquist::MainWindow window(*system);
+    // The desktop's media keys and controls; without a session bus Velquist runs as it is.
+    auto* mpris = new velquist::MprisService(window, QDBusConnection::sessionBus());
+    mpris->publish();
     window.show();
-    if (!lists.isEmpty()) {
-        QTimer::singleShot(0, &window, [&window, lists] { window.openLists(lists); });
+    if (!toOpen->isEmpty()) {
+        QTimer::singleShot(0, &window, [&window, lists = *toOpen] { window.openLists(lists); });
     }
     return QApplication::exec();
 }

@@ -92,7 +92,7 @@ void MainWindow::openLists(const QStringList& paths) {
     }
     for (const std::string& path : wholePaths) {
         form_.openList(path);
-        view_.show();
+        showState();
     }
 }
 
@@ -129,16 +129,21 @@ void MainWindow::connectEvents() {
     // Each event runs its handler to the end, then the window shows what it left.
     connect(cmdOpen_, &QPushButton::clicked, this, [this] {
         form_.cmdOpen_Click();
-        view_.show();
+        showState();
     });
     connect(cmdPlay_, &QPushButton::clicked, this, [this] {
         form_.cmdPlay_Click();
-        view_.show();
+        showState();
     });
     connect(&platform_.playClock(), &QTimer::timeout, this, [this] {
         form_.Timer1_Timer();
-        view_.show();
+        showState();
     });
+}
+
+void MainWindow::showState() {
+    view_.show();
+    emit stateShown();
 }
 
 } // namespace velquist

@@ -31,8 +31,15 @@ public:
     /// messages: the lists given on the command line, or dropped on the window.
     void openLists(const QStringList& paths);
 
+    /// Shows the state that the last event left in the boxes, and tells whoever follows it.
+    void showState();
+
     MainForm& form() { return form_; }
     QtPlatform& platform() { return platform_; }
+
+signals:
+    /// An event has run to its end and the window shows the state it left.
+    void stateShown();
 
 protected:
     // Local files dropped on the window are opened as lists.

@@ -1,0 +1,64 @@
+#include "ui/qt/mpris_adaptors.h"
+
+#include "ui/qt/mpris_service.h"
+
+namespace velquist {
+
+MprisRootAdaptor::MprisRootAdaptor(MprisService& service)
+    : QDBusAbstractAdaptor(&service), service_(service) {}
+
+void MprisRootAdaptor::Raise() {
+    service_.raise();
+}
+
+void MprisRootAdaptor::Quit() {
+    service_.quit();
+}
+
+MprisPlayerAdaptor::MprisPlayerAdaptor(MprisService& service)
+    : QDBusAbstractAdaptor(&service), service_(service) {
+    connect(&service, &MprisService::seeked, this, &MprisPlayerAdaptor::Seeked);
+}
+
+QString MprisPlayerAdaptor::playbackStatus() const {
+    return service_.playbackStatus();
+}
+
+QVariantMap MprisPlayerAdaptor::metadata() const {
+    return service_.metadata();
+}
+
+qlonglong MprisPlayerAdaptor::position() const {
+    return service_.position();
+}
+
+bool MprisPlayerAdaptor::canGoNext() const {
+    return service_.canGoNext();
+}
+
+bool MprisPlayerAdaptor::canPlay() const {
+    return service_.canPlay();
+}
+
+void MprisPlayerAdaptor::Next() {
+    service_.next();
+}
+
+// Velquist cannot pause: PlayPause only ever plays.
+void MprisPlayerAdaptor::PlayPause() {
+    service_.play();
+}
+
+void MprisPlayerAdaptor::Stop() {
+    service_.stop();
+}
+
+void MprisPlayerAdaptor::Play() {
+    service_.play();
+}
+
+void MprisPlayerAdaptor::OpenUri(const QString& uri) {
+    service_.openUri(uri);
+}
+
+} // namespace velquist

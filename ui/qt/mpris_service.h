@@ -1,0 +1,76 @@
+#pragma once
+
+#include "form/now_playing.h"
+
+#include <QDBusConnection>
+#include <QDBusContext>
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+
+#include <deque>
+#include <functional>
+
+namespace velquist {
+
+class MainWindow;
+
+/// The bus name under which Velquist is a media player on the session bus.
+inline const QString kMprisServiceName = QStringLiteral("org.mpris.MediaPlayer2.velquist");
+/// The object that carries the media player's interfaces.
+inline const QString kMprisObjectPath = QStringLiteral("/org/mpris/MediaPlayer2");
+
+/// Velquist as a media player of the desktop (MPRIS): the media keys and the desktop's media
+/// controls reach the window's logic through it, and it tells them what plays. Commands are
+/// run one at a time, in the order they came, never while a message box or the Open dialog
+/// waits for the user.
+// The bus sets the call's context on the adaptors' parent, this service: a refused call is
+// answered from here.
+class MprisService : public QObject, protected QDBusContext {
+    Q_OBJECT
+public:
+    /// `window` must outlive the service.
+    MprisService(MainWindow& window, QDBusConnection bus);
+
+    /// Takes the media player's bus name and puts its object on the bus; false when the bus
+    /// or the name cannot be had (another copy holds it).
+    bool publish();
+
+    // What the interfaces show, as the window's state has it now.
+    QString playbackStatus() const;
+    QVariantMap metadata() const;
+    qlonglong position() const;
+    bool canGoNext() const;
+    bool canPlay() const;
+
+    // What the interfaces do.
+    void raise();
+    void quit();
+    void next();
+    void stop();
+    void play();
+    /// Opens the list at a file: address as "Open Spc List" would; any other address is
+    /// refused with an error to the caller.
+    void openUri(const QString& uri);
+
+signals:
+    /// The position jumped within the same entry (Play pressed again): microseconds.
+    void seeked(qlonglong position);
+
+private:
+    // After every event of the window: tells the bus what changed.
+    void stateShown();
+    void announce(const QString& interface, const QVariantMap& changed);
+    // Runs `command` once no modal window waits for the user, after those queued before it.
+    void whenIdle(std::function<void()> command);
+    void runQueued();
+
+    MainWindow& window_;
+    QDBusConnection bus_;
+    NowPlaying shown_;
+    bool canPlayShown_ = false;
+    std::deque<std::function<void()>> queued_;
+    bool running_ = false;
+};
+
+} // namespace velquist
