@@ -19,8 +19,8 @@ packages=(
   mpv
   # the desktop's file-type database and default-application tools
   shared-mime-info desktop-file-utils xdg-utils
-  # the Windows backend, cross-compiled and run under Wine
-  g++-mingw-w64-x86-64 wine64
+  # the Windows backend, cross-compiled and run under Wine; objdump reads its PE header
+  g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine64
   # the Windows program's icon and installer
   librsvg2-bin icoutils nsis
   # packaging, and the package's own checks

@@ -2,9 +2,12 @@
 # Cross-compiles the Windows program, its installer, the Windows backend's test, the window's
 # test and the Windows stand-in player with MinGW-w64, then runs under Wine, in one fresh,
 # throw-away Wine prefix and a virtual X server of its own:
-#   1. the installer: silent install for all users and for the current user, each with the
-#      program, the Start-menu shortcut and the uninstall entry in place, the installed
-#      program started and its window checked, and a silent uninstall that removes it all;
+#   1. the program's PE header and the installer: refused before Windows 10 1607 and beside
+#      an install of the other kind; an upgrade and an uninstall refused while the installed
+#      program runs, and an upgrade over a closed one; silent install for all users and for
+#      the current user, each with the program, the Start-menu shortcut and the uninstall
+#      entry in place, the installed program started and its window checked, and a silent
+#      uninstall that removes it all;
 #   2. the Windows backend's test;
 #   3. the window's test against the built velquist.exe;
 #   4. the hostile-list table against the Windows backend.
@@ -38,6 +41,15 @@ hostile_test=$build/tests/hostile/hostile_lists_test.exe
 standin_exe=$build/tests/e2e/standin_win/standin_player_win.exe
 velquist_exe=$build/velquist.exe
 installer=$(ls "$build"/velquist-*-setup.exe)
+# An older version to upgrade from: the same installer, built as version 0.9.0 with a
+# velquist.exe that differs from the new one (bytes after its end, which Windows ignores).
+older=$build/packaging/older
+older_exe=$older/velquist.exe
+older_installer=$older/velquist-0.9.0-setup.exe
+mkdir -p "$older"
+{ cat "$velquist_exe"; printf 'an older build'; } >"$older_exe"
+makensis -V2 -NOCD -DVERSION=0.9.0 "-DEXE_FILE=$older_exe" "-DOUT_FILE=$older_installer" \
+         "$build/packaging/installer.nsi"
 echo "built: $standin_exe"
 [ "$build_only" = 1 ] && exit 0
 
@@ -62,12 +74,15 @@ under_x() {
   fi
   # Let the first start of the prefix finish everything it began before the tests run.
   "$wineserver" -w
+  # The program needs Windows 10; Wine's prefix may start as an older Windows.
+  timeout 60 "$wine" winecfg -v win10 >"$prefix.boot.log" 2>&1
   echo "wine prefix made in $(( SECONDS - started )) s"
   # One server for the rest of the run keeps each program's start quick.
   "$wineserver" -p
 
   started=$SECONDS
-  bash "$root/tests/win32/check-installer.sh" "$wine" "$installer" "$window_test" || rc=1
+  bash "$root/tests/win32/check-installer.sh" "$wine" "$installer" "$velquist_exe" \
+    "$older_installer" "$older_exe" "$window_test" || rc=1
   echo "installer checks ran for $(( SECONDS - started )) s"
 
   started=$SECONDS
@@ -89,7 +104,8 @@ under_x() {
   return $rc
 }
 export -f under_x
-export wine wineserver backend_test window_test hostile_test standin_exe velquist_exe installer prefix root
+export wine wineserver backend_test window_test hostile_test standin_exe velquist_exe installer \
+  older_installer older_exe prefix root
 
 rc=0
 "$root/tests/support/with-x.sh" -- bash -c under_x || rc=$?
