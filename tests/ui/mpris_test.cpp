@@ -1,0 +1,269 @@
+// The window as a media player on the test's own session bus, read and driven through a
+// second connection as the desktop's media controls would: the properties in each state of
+// play, the signals that tell of changes, and the commands.
+
+#include "platform/fake/recording_platform.h"
+#include "ui/qt/main_window.h"
+#include "ui/qt/mpris_service.h"
+#include "window_test_support.h"
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusPendingCall>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace velquist;
+using namespace velquist::test;
+
+namespace {
+
+const QString kPlayer = QStringLiteral("org.mpris.MediaPlayer2.Player");
+
+// Receives the player's PropertiesChanged and Seeked signals.
+class SignalLog : public QObject {
+    Q_OBJECT
+public:
+    QList<QStringList> changedNames; // the names of the properties in each PropertiesChanged
+    QList<qlonglong> seeks;
+
+public slots:
+    void propertiesChanged(const QString& interface, const QVariantMap& changed,
+                           const QStringList&) {
+        if (interface == kPlayer) {
+            QStringList names = changed.keys();
+            names.sort();
+            changedNames.append(names);
+        }
+    }
+    void seeked(qlonglong position) { seeks.append(position); }
+};
+
+} // namespace
+
+class MprisTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void propertiesInEachState_data();
+    void propertiesInEachState();
+    void changesAreSignalled();
+    void commandsReachTheList();
+    void onlyFileAddressesAreOpened();
+    void aSecondServiceCannotTakeTheName();
+
+private:
+    // Runs the actions, each word one: open, play, tick, next, stop, resume.
+    void act(const QString& actions);
+    QDBusMessage call(const QString& interface, const QString& method,
+                      const QVariantList& arguments = {});
+    QVariantMap playerProperties();
+
+    RecordingPlatform* system_ = nullptr;
+    MainWindow* window_ = nullptr;
+    QDBusConnection client_{QString()};
+};
+
+void MprisTest::init() {
+    system_ = new RecordingPlatform;
+    system_->ordinaryFiles = {"/lists/a.spc", "/lists/b.spc"};
+    system_->fileContents["/lists/two.spl"] = {true, "a.spc,002\r\nb.spc,xyz\r\n", {}};
+    // Each started player shows a window titled as the entry's end looks for it.
+    system_->onLaunch = [this](const RecordingPlatform::Launch& launch) {
+        system_->windowsByTitle[launch.path.substr(launch.path.rfind('/') + 1) + " - WinSPC"] = 7;
+    };
+    window_ = new MainWindow(*system_);
+    auto* service = new MprisService(*window_, QDBusConnection::sessionBus());
+    QVERIFY(service->publish());
+    client_ = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("client"));
+    QVERIFY(client_.isConnected());
+}
+
+void MprisTest::cleanup() {
+    QDBusConnection::disconnectFromBus(QStringLiteral("client"));
+    delete window_; // the service with it, which gives its name back
+    delete system_;
+    QDBusConnection::sessionBus().unregisterService(kMprisServiceName);
+}
+
+void MprisTest::act(const QString& actions) {
+    for (const QString& action : actions.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (action == QLatin1String("open")) {
+            window_->openLists({QStringLiteral("/lists/two.spl")});
+        } else if (action == QLatin1String("play")) {
+            button(*window_, "cmdPlay").click();
+        } else if (action == QLatin1String("tick")) {
+            // What a tick of the clock does, without waiting a second for it.
+            window_->form().Timer1_Timer();
+            window_->showState();
+        } else if (action == QLatin1String("next")) {
+            call(kPlayer, QStringLiteral("Next"));
+        } else if (action == QLatin1String("stop")) {
+            call(kPlayer, QStringLiteral("Stop"));
+        } else if (action == QLatin1String("resume")) {
+            call(kPlayer, QStringLiteral("PlayPause"));
+        } else {
+            QFAIL(qPrintable(QStringLiteral("unknown action ") + action));
+        }
+    }
+    QTest::qWait(50); // commands run from the event loop, after the call is answered
+}
+
+// A call through the client connection; the window answers from this thread's event loop.
+QDBusMessage MprisTest::call(const QString& interface, const QString& method,
+                             const QVariantList& arguments) {
+    QDBusMessage message =
+        QDBusMessage::createMethodCall(kMprisServiceName, kMprisObjectPath, interface, method);
+    message.setArguments(arguments);
+    QDBusPendingCall pending = client_.asyncCall(message);
+    // An unanswered call ends in an error reply of its own, which the checks then see.
+    if (!QTest::qWaitFor([&pending] { return pending.isFinished(); }, 30000)) {
+        qWarning("no answer to %s", qPrintable(method));
+    }
+    return pending.reply();
+}
+
+QVariantMap MprisTest::playerProperties() {
+    const QDBusMessage reply = call(QStringLiteral("org.freedesktop.DBus.Properties"),
+                                    QStringLiteral("GetAll"), {kPlayer});
+    if (reply.type() != QDBusMessage::ReplyMessage) {
+        return {};
+    }
+    QVariantMap properties = qdbus_cast<QVariantMap>(reply.arguments().at(0));
+    properties[QStringLiteral("Metadata")] =
+        qdbus_cast<QVariantMap>(properties.value(QStringLiteral("Metadata")));
+    return properties;
+}
+
+void MprisTest::propertiesInEachState_data() {
+    QTest::addColumn<QString>("actions");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<bool>("canPlay");
+    QTest::addColumn<bool>("canGoNext");
+    QTest::addColumn<qlonglong>("position");
+    QTest::addColumn<QString>("title");    // empty: no metadata at all
+    QTest::addColumn<qlonglong>("length"); // -1: none
+
+    QTest::addRow("no list") << ""
+                             << "Stopped" << false << false << 0LL << "" << -1LL;
+    QTest::addRow("a list opened") << "open"
+                                   << "Stopped" << true << false << 0LL << "" << -1LL;
+    QTest::addRow("first entry playing")
+        << "open play tick"
+        << "Playing" << true << true << 1000000LL << "a.spc" << 2000000LL;
+    QTest::addRow("an entry whose time is no number")
+        << "open play tick tick"
+        << "Playing" << true << true << 0LL << "b.spc" << -1LL;
+    QTest::addRow("stopped") << "open play stop"
+                             << "Stopped" << true << false << 0LL << "" << -1LL;
+    QTest::addRow("after the last entry") << "open play next next"
+                                          << "Stopped" << true << false << 0LL << "" << -1LL;
+}
+
+void MprisTest::propertiesInEachState() {
+    QFETCH(QString, actions);
+    QFETCH(QString, status);
+    QFETCH(bool, canPlay);
+    QFETCH(bool, canGoNext);
+    QFETCH(qlonglong, position);
+    QFETCH(QString, title);
+    QFETCH(qlonglong, length);
+    act(actions);
+
+    const QVariantMap properties = playerProperties();
+    QCOMPARE(properties.value(QStringLiteral("PlaybackStatus")).toString(), status);
+    QCOMPARE(properties.value(QStringLiteral("CanPlay")).toBool(), canPlay);
+    QCOMPARE(properties.value(QStringLiteral("CanGoNext")).toBool(), canGoNext);
+    QCOMPARE(properties.value(QStringLiteral("Position")).toLongLong(), position);
+    for (const char* never : {"CanPause", "CanSeek", "CanGoPrevious"}) {
+        QCOMPARE(properties.value(QLatin1String(never)).toBool(), false);
+    }
+    QCOMPARE(properties.value(QStringLiteral("CanControl")).toBool(), true);
+
+    const QVariantMap metadata = properties.value(QStringLiteral("Metadata")).toMap();
+    if (title.isEmpty()) {
+        QVERIFY(metadata.isEmpty());
+        return;
+    }
+    QCOMPARE(metadata.value(QStringLiteral("xesam:title")).toString(), title);
+    QCOMPARE(metadata.value(QStringLiteral("xesam:url")).toString(),
+             QStringLiteral("file:///lists/") + title);
+    const int entry = title == QLatin1String("a.spc") ? 0 : 1;
+    QCOMPARE(metadata.value(QStringLiteral("mpris:trackid")).value<QDBusObjectPath>().path(),
+             QStringLiteral("/org/velquist/Velquist/entry/%1").arg(entry));
+    QCOMPARE(metadata.contains(QStringLiteral("mpris:length")), length >= 0);
+    if (length >= 0) {
+        QCOMPARE(metadata.value(QStringLiteral("mpris:length")).toLongLong(), length);
+    }
+}
+
+// Changes of state are announced once each, the position only when it jumps.
+void MprisTest::changesAreSignalled() {
+    SignalLog log;
+    QVERIFY(client_.connect(kMprisServiceName, kMprisObjectPath,
+                            QStringLiteral("org.freedesktop.DBus.Properties"),
+                            QStringLiteral("PropertiesChanged"), &log,
+                            SLOT(propertiesChanged(QString, QVariantMap, QStringList))));
+    QVERIFY(client_.connect(kMprisServiceName, kMprisObjectPath, kPlayer, QStringLiteral("Seeked"),
+                            &log, SLOT(seeked(qlonglong))));
+    act("open");
+    QTRY_COMPARE(log.changedNames.size(), 1);
+    QCOMPARE(log.changedNames.at(0), QStringList({"CanPlay"}));
+
+    act("play");
+    QTRY_COMPARE(log.changedNames.size(), 2);
+    QCOMPARE(log.changedNames.at(1), QStringList({"CanGoNext", "Metadata", "PlaybackStatus"}));
+    act("tick"); // the position moves by itself: nothing is said
+    act("play"); // the same entry again, counted from 0: a jump
+    QTRY_COMPARE(log.seeks, QList<qlonglong>({0}));
+    act("tick tick"); // the next entry: new metadata, no seek
+    QTRY_COMPARE(log.changedNames.size(), 3);
+    QCOMPARE(log.changedNames.at(2), QStringList({"Metadata"}));
+    QCOMPARE(log.seeks.size(), 1);
+}
+
+// Next ends the entry as its time would, Stop closes its player, Play starts it.
+void MprisTest::commandsReachTheList() {
+    act("open resume");
+    QCOMPARE(system_->launches.size(), 1u);
+    act("next");
+    QCOMPARE(system_->closeRequests, std::vector<WindowId>({7}));
+    QCOMPARE(system_->launches.size(), 2u);
+    QCOMPARE(window_->form().state().txtSpcCount, 1);
+    QCOMPARE(box(*window_, "cmbSpc").currentText(), QStringLiteral("b.spc"));
+    act("stop");
+    QCOMPARE(system_->closeRequests, std::vector<WindowId>({7, 7}));
+    QVERIFY(!window_->form().state().clockOn);
+    act("resume");
+    QCOMPARE(system_->launches.size(), 3u);
+    QCOMPARE(system_->launches.back().path, std::string("/lists/b.spc"));
+}
+
+void MprisTest::onlyFileAddressesAreOpened() {
+    for (const char* refused : {"https://example.org/two.spl", "two.spl", "file://"}) {
+        const QDBusMessage reply =
+            call(kPlayer, QStringLiteral("OpenUri"), {QString::fromLatin1(refused)});
+        QCOMPARE(reply.type(), QDBusMessage::ErrorMessage);
+        QCOMPARE(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"));
+    }
+    QVERIFY(system_->log.empty());
+    const QDBusMessage reply =
+        call(kPlayer, QStringLiteral("OpenUri"), {QStringLiteral("file:///lists/two.spl")});
+    QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+    QTRY_COMPARE(items(box(*window_, "cmbSpc")), QStringList({"a.spc", "b.spc"}));
+    QCOMPARE(system_->cwd, std::string("/lists"));
+}
+
+// The name belongs to the copy that took it first; a second is told so and runs without it.
+void MprisTest::aSecondServiceCannotTakeTheName() {
+    RecordingPlatform otherSystem;
+    MainWindow other(otherSystem);
+    auto* service = new MprisService(other, QDBusConnection::sessionBus());
+    QVERIFY(!service->publish());
+}
+
+QTEST_MAIN(MprisTest)
+#include "mpris_test.moc"
