@@ -6,7 +6,7 @@
 #   tests/support/with-x.sh --wm -- tests/e2e/run-e2e.sh --case NAME[,NAME...] --velquist PATH
 #       --player native|wine|mpv [--standin PATH] [--source-dir DIR]
 #       [--wine PATH --wineserver PATH] [--times T1,T2,T3] [--program linux|windows]
-#       [--mklist PATH]
+#       [--mklist PATH] [--dropper PATH]
 #
 # With --program windows, --velquist is velquist.exe, run under Wine (--player wine) with the
 # stand-in registered for ".spc" in the prefix's registry. Several cases given with commas run
@@ -35,7 +35,8 @@
 #                   folder the program starts in, are opened in order; the media keys: next
 #                   track ends the playing entry at once, stop closes it, play starts again; a
 #                   second start with a list hands it to the running window and ends, one
-#                   without lists ends too
+#                   without lists ends too; a list dropped on the window (through --dropper,
+#                   tests/e2e/xdnd_drop) is opened
 #   picked-time     a list of times 010, 002, 012, with the last entry's time picked from the
 #                   time box's drop-down (arrow keys) right after "Play": the first entry plays
 #                   for that time instead of its own
@@ -50,6 +51,7 @@
 set -uo pipefail
 
 case_name="" velquist="" player="native" standin="" source_dir="" wine="" wineserver="" mklist=""
+dropper=""
 times="002 001 003" program="linux"
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -63,6 +65,7 @@ while [ $# -gt 0 ]; do
     --times) times=${2//,/ }; shift 2 ;;
     --program) program=$2; shift 2 ;;
     --mklist) mklist=$2; shift 2 ;;
+    --dropper) dropper=$(realpath "$2"); shift 2 ;;
     *) echo "run-e2e: unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -822,6 +825,14 @@ case_media_controls() {
   close_velquist
 }
 
+# player_shown NAME: waits for the player's window for the file NAME, which takes the focus when
+# it comes up; the main window is activated after that.
+player_shown() {
+  shown() { [ -n "$(windows_named "^${1//./\\.} - WinSPC$")" ]; }
+  wait_for 10 "the player's window for $1" shown "$1"
+  sleep 0.5
+}
+
 # media_key KEY: the key pressed with the main window active.
 media_key() {
   focus_window "$main_window"
@@ -845,6 +856,7 @@ start_again() {
 
 case_windows_desktop() {
   [ "$program" = windows ] || fail "windows-desktop needs --program windows"
+  [ -x "$dropper" ] || fail "windows-desktop needs an executable --dropper"
   spc_file first.spc
   spc_file second.spc
   spc_file third.spc
@@ -862,12 +874,15 @@ case_windows_desktop() {
   sleep 1
   click_play
   expect_log 1 "start $first"
+  player_shown first.spc
   media_key XF86AudioNext
   expect_log 3 "close $first" "start $second"
   note "next track ended first.spc at once"
   start_again '..\list\last.spl'
+  player_shown second.spc
   media_key XF86AudioNext
   expect_log 5 "close $second" "start $third"
+  player_shown third.spc
   media_key XF86AudioStop
   expect_log 6 "close $third"
   sleep 1.5
@@ -877,10 +892,18 @@ case_windows_desktop() {
   # Play starts where the list stopped; the list handed over follows and ends at its time.
   media_key XF86AudioPlay
   expect_log 7 "start $third"
+  player_shown third.spc
   media_key XF86AudioNext
   expect_log 9 "close $third" "start $first"
   expect_log 10 "close $first"
   note "the handed-over list played last"
+  # A list dropped on the window is opened the same way: a malformed one shows the Open
+  # command's message.
+  printf 'first.spc,002\r\nsecond.spc,1,0\r\n' >"$list_dir/broken.spl"
+  "$dropper" "$main_window" "$list_dir/broken.spl" >"$work/drop.out" 2>&1 ||
+    fail "the drop failed: $(cat "$work/drop.out")"
+  expect_message_box "a malformed list dropped"
+  expect_log 10 "close $first"
   close_velquist
 }
 
