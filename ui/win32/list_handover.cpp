@@ -2,7 +2,6 @@
 
 #include "ui/win32/main_window.h"
 
-#include <cwctype>
 #include <string_view>
 
 namespace velquist::win32 {
@@ -15,7 +14,10 @@ constexpr UINT kAnswerMilliseconds = 10000;
 // A path that names its drive and folder fully: "C:\..." or "\\server\..." (and "\\?\...").
 bool isWhole(std::wstring_view path) {
     const auto separator = [](wchar_t c) { return c == L'\\' || c == L'/'; };
-    if (path.size() >= 3 && std::iswalpha(path[0]) != 0 && path[1] == L':' && separator(path[2])) {
+    const auto driveLetter = [](wchar_t c) {
+        return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z');
+    };
+    if (path.size() >= 3 && driveLetter(path[0]) && path[1] == L':' && separator(path[2])) {
         return true;
     }
     return path.size() >= 3 && separator(path[0]) && separator(path[1]) && !separator(path[2]);
