@@ -888,6 +888,8 @@ case_windows_desktop() {
   sleep 1.5
   expect_log 6 "close $third"
   note "stop closed third.spc and nothing followed"
+  # A second start without lists ends too. (The running window is asked to come to the
+  # front; under Wine and openbox here the focus stays where it is, so that is not checked.)
   start_again
   # Play starts where the list stopped; the list handed over follows and ends at its time.
   media_key XF86AudioPlay

@@ -64,12 +64,12 @@ bool handOverToRunningCopy(const std::vector<std::wstring>& lists) {
         return false;
     }
     if (lists.empty()) {
-        // Started from the foreground, this start may bring another window to the front. The
-        // window runs whether or not the system lets it come forward: a second one is not made.
-        if (IsIconic(running)) {
-            ShowWindow(running, SW_RESTORE);
-        }
-        SetForegroundWindow(running);
+        // Started from the foreground, this start may let the running window come to the
+        // front, and asks it to. It runs whether or not it comes forward: no second is made.
+        DWORD process = 0;
+        GetWindowThreadProcessId(running, &process);
+        AllowSetForegroundWindow(process);
+        PostMessageW(running, kComeForward, 0, 0);
         return true;
     }
     const std::wstring text = handoverData(lists);

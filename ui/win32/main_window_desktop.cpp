@@ -121,6 +121,13 @@ bool MainWindow::handleDesktopMessage(UINT message, WPARAM wParam, LPARAM lParam
         openPendingLists();
         result = 0;
         return true;
+    case kComeForward:
+        if (IsIconic(window_)) {
+            ShowWindow(window_, SW_RESTORE);
+        }
+        SetForegroundWindow(window_);
+        result = 0;
+        return true;
     case WM_ENABLE:
         // A message box or the Open dialog has gone: lists that came meanwhile are opened.
         if (wParam != FALSE && !pendingLists_.empty()) {
