@@ -12,7 +12,8 @@
 namespace velquist::win32 {
 namespace {
 
-// Posted to open the lists waiting in the window, from its message loop.
+// Posted to open the lists waiting in the window, from its message loop. (WM_APP + 1 is the
+// entry boxes' pick, WM_APP + 3 a second start's kComeForward.)
 constexpr UINT kOpenPendingLists = WM_APP + 2;
 
 // The files dropped with `drop`, in order.
