@@ -3,7 +3,10 @@
 # stand-in (scripts/test-win32.sh --build-only), then plays lists through it in one Wine prefix
 # and one X session with a window manager (see run-e2e.sh for the cases).
 # VELQUIST_WIN_BUILD_DIR names the build folder (default: build-win).
+#   run-e2e-windows.sh XDND_DROP    (the native xdnd_drop, which drops lists on the window)
 set -euo pipefail
+[ $# -eq 1 ] || { echo "usage: $0 XDND_DROP" >&2; exit 2; }
+dropper=$(realpath "$1")
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${VELQUIST_WIN_BUILD_DIR:-$root/build-win}
 bash "$root/scripts/test-win32.sh" --build-only >"${TMPDIR:-/tmp}/velquist-e2e-windows-build.log" 2>&1 ||
@@ -13,5 +16,5 @@ bash "$root/scripts/test-win32.sh" --build-only >"${TMPDIR:-/tmp}/velquist-e2e-w
 exec "$root/tests/support/with-x.sh" --wm -- "$root/tests/e2e/run-e2e.sh" \
   --program windows --player wine --velquist "$build/velquist.exe" \
   --standin "$build/tests/e2e/standin_win/standin_player_win.exe" \
-  --wine /usr/lib/wine/wine64 --wineserver /usr/lib/wine/wineserver --source-dir "$root" \
-  --times 003,002,004 --case plays-list,plays-lf-list,missing-file,not-spc,malformed,picked-time
+  --dropper "$dropper" --wine /usr/lib/wine/wine64 --wineserver /usr/lib/wine/wineserver \
+  --source-dir "$root" --times 003,002,004 --case plays-list,plays-lf-list,missing-file,not-spc,malformed,picked-time,windows-desktop

@@ -6,7 +6,7 @@
 #   tests/support/with-x.sh --wm -- tests/e2e/run-e2e.sh --case NAME[,NAME...] --velquist PATH
 #       --player native|wine|mpv [--standin PATH] [--source-dir DIR]
 #       [--wine PATH --wineserver PATH] [--times T1,T2,T3] [--program linux|windows]
-#       [--mklist PATH]
+#       [--mklist PATH] [--dropper PATH]
 #
 # With --program windows, --velquist is velquist.exe, run under Wine (--player wine) with the
 # stand-in registered for ".spc" in the prefix's registry. Several cases given with commas run
@@ -31,6 +31,12 @@
 #   media-controls  the desktop's media controls, through playerctl on the case's session bus:
 #                   a list opened by its address, a second list handed over by a second start
 #                   of the program, what plays told, Next, Stop and Play
+#   windows-desktop (the Windows program) two lists named on the command line, relative to the
+#                   folder the program starts in, are opened in order; the media keys: next
+#                   track ends the playing entry at once, stop closes it, play starts again; a
+#                   second start with a list hands it to the running window and ends, one
+#                   without lists ends too; a list dropped on the window (through --dropper,
+#                   tests/e2e/xdnd_drop) is opened
 #   picked-time     a list of times 010, 002, 012, with the last entry's time picked from the
 #                   time box's drop-down (arrow keys) right after "Play": the first entry plays
 #                   for that time instead of its own
@@ -45,6 +51,7 @@
 set -uo pipefail
 
 case_name="" velquist="" player="native" standin="" source_dir="" wine="" wineserver="" mklist=""
+dropper=""
 times="002 001 003" program="linux"
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -58,6 +65,7 @@ while [ $# -gt 0 ]; do
     --times) times=${2//,/ }; shift 2 ;;
     --program) program=$2; shift 2 ;;
     --mklist) mklist=$2; shift 2 ;;
+    --dropper) dropper=$(realpath "$2"); shift 2 ;;
     *) echo "run-e2e: unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -383,18 +391,19 @@ write_list() {
 
 # ---------------------------------------------------------------- the user's actions
 
+# start_velquist [ARG...]: starts the program with ARGs, in $start_in (default: another folder).
 start_velquist() {
   : >"$log"
   # Started from another folder, so that the player's working directory shows which folder
   # the program hands it.
   (
-    cd "$work/elsewhere" || exit 1
+    cd "${start_in:-$work/elsewhere}" || exit 1
     # Only the test holds Wine's keeper pipe open, so that closing it ends the keeper.
     [ -n "$keeper_fd" ] && exec {keeper_fd}>&-
     if [ "$program" = windows ]; then
-      exec "$wine" "$velquist" >"$work/velquist.out" 2>"$work/velquist.err"
+      exec "$wine" "$velquist" "$@" >"$work/velquist.out" 2>"$work/velquist.err"
     fi
-    exec "$velquist" >"$work/velquist.out" 2>"$work/velquist.err"
+    exec "$velquist" "$@" >"$work/velquist.out" 2>"$work/velquist.err"
   ) &
   velquist_pid=$!
   velquist_is_child=1
@@ -816,6 +825,90 @@ case_media_controls() {
   close_velquist
 }
 
+# player_shown NAME: waits for the player's window for the file NAME, which takes the focus when
+# it comes up; the main window is activated after that.
+player_shown() {
+  shown() { [ -n "$(windows_named "^${1//./\\.} - WinSPC$")" ]; }
+  wait_for 10 "the player's window for $1" shown "$1"
+  sleep 0.5
+}
+
+# media_key KEY: the key pressed with the main window active.
+media_key() {
+  focus_window "$main_window"
+  xdotool key "$1"
+  note "pressed $1"
+}
+
+# start_again ARG...: a second start of the program, from another folder, which must end at
+# once with exit code 0 and show no window of its own.
+start_again() {
+  local rc=0
+  (
+    cd "$work/elsewhere" || exit 1
+    [ -n "$keeper_fd" ] && exec {keeper_fd}>&-
+    exec timeout 30 "$wine" "$velquist" "$@" >"$work/second.out" 2>&1
+  ) || rc=$?
+  [ "$rc" = 0 ] || fail "the second start ($*) ended with $rc"
+  [ "$(windows_named '^Velquist$' | wc -l)" = 1 ] || fail "the second start ($*) showed a window"
+  note "a second start ($*) ended"
+}
+
+case_windows_desktop() {
+  [ "$program" = windows ] || fail "windows-desktop needs --program windows"
+  [ -x "$dropper" ] || fail "windows-desktop needs an executable --dropper"
+  spc_file first.spc
+  spc_file second.spc
+  spc_file third.spc
+  # The lists share a folder: the entries are found in the folder of the list opened last.
+  write_list "$list_dir/songs.spl" '\r\n' first.spc,010 second.spc,010
+  write_list "$list_dir/more.spl" '\r\n' third.spc,010
+  write_list "$list_dir/last.spl" '\r\n' first.spc,002
+  # Opening songs.spl moves the current folder to list\: the second path means list\more.spl
+  # only when it was made whole before.
+  start_in=$work start_velquist 'list\songs.spl' 'list\more.spl'
+  local first second third
+  first=$(program_path "$list_dir/first.spc")
+  second=$(program_path "$list_dir/second.spc")
+  third=$(program_path "$list_dir/third.spc")
+  sleep 1
+  click_play
+  expect_log 1 "start $first"
+  player_shown first.spc
+  media_key XF86AudioNext
+  expect_log 3 "close $first" "start $second"
+  note "next track ended first.spc at once"
+  start_again '..\list\last.spl'
+  player_shown second.spc
+  media_key XF86AudioNext
+  expect_log 5 "close $second" "start $third"
+  player_shown third.spc
+  media_key XF86AudioStop
+  expect_log 6 "close $third"
+  sleep 1.5
+  expect_log 6 "close $third"
+  note "stop closed third.spc and nothing followed"
+  # A second start without lists ends too. (The running window is asked to come to the
+  # front; under Wine and openbox here the focus stays where it is, so that is not checked.)
+  start_again
+  # Play starts where the list stopped; the list handed over follows and ends at its time.
+  media_key XF86AudioPlay
+  expect_log 7 "start $third"
+  player_shown third.spc
+  media_key XF86AudioNext
+  expect_log 9 "close $third" "start $first"
+  expect_log 10 "close $first"
+  note "the handed-over list played last"
+  # A list dropped on the window is opened the same way: a malformed one shows the Open
+  # command's message.
+  printf 'first.spc,002\r\nsecond.spc,1,0\r\n' >"$list_dir/broken.spl"
+  "$dropper" "$main_window" "$list_dir/broken.spl" >"$work/drop.out" 2>&1 ||
+    fail "the drop failed: $(cat "$work/drop.out")"
+  expect_message_box "a malformed list dropped"
+  expect_log 10 "close $first"
+  close_velquist
+}
+
 case_missing_file() {
   spc_file second.spc
   write_list "$list_dir/songs.spl" '\r\n' absent.spc,002 second.spc,001
@@ -870,6 +963,7 @@ for case_name in ${all_cases//,/ }; do
     malformed) case_malformed ;;
     plays-made-list) case_plays_made_list ;;
     picked-time) case_picked_time ;;
+    windows-desktop) case_windows_desktop ;;
     opened-from-file-manager) case_opened_from_file_manager ;;
     media-controls) case_media_controls ;;
     *) fail "no case named $case_name" ;;

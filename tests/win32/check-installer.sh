@@ -11,7 +11,12 @@
 #     read-me, the uninstaller, the Start-menu shortcut (starting in the Music folder) and the
 #     uninstall entry (with its publisher, icon, size and version) in place; an install of the
 #     other kind beside the per-user one is refused; the installed program starts and shows
-#     its window (checked by the window test); a silent uninstall removes all of it.
+#     its window (checked by the window test); a silent uninstall removes all of it;
+#   - the list type: each install registers its ProgID for ".spl" in its scope, with the
+#     program's open command and icon, and makes it ".spl"'s program only where no other
+#     program holds ".spl" (the per-user install meets one); a list opened by its type
+#     starts the installed program with it; the uninstall removes all of it and leaves the
+#     other program's ".spl" as it was.
 # Prints "N passed, N failed" last.
 #   check-installer.sh WINE SETUP_EXE VELQUIST_EXE OLDER_SETUP_EXE OLDER_VELQUIST_EXE WINDOW_TEST_EXE
 # The older installer carries OLDER_VELQUIST_EXE, a velquist.exe that differs from VELQUIST_EXE.
@@ -20,6 +25,8 @@ wine=$1 installer=$2 velquist_exe=$3 older_installer=$4 older_exe=$5 window_test
 drive_c=$WINEPREFIX/drive_c
 key='HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velquist'
 user_key='HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velquist'
+classes='HKEY_LOCAL_MACHINE\Software\Classes'
+user_classes='HKEY_CURRENT_USER\Software\Classes'
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 passed=0 failed=0
@@ -168,6 +175,34 @@ check_installed() {
   [ $rc -eq 0 ] || cat "$out"
 }
 
+# check_list_type NAME CLASSES FOLDER OWNER: the ProgID Velquist.List in the classes key
+# CLASSES, opening lists with FOLDER's velquist.exe; offered for ".spl", whose program is OWNER.
+check_list_type() {
+  local mode=$1 classes=$2 folder=$3 owner=$4 at
+  at=$(windows_path "$folder" | sed 's/\\/\\\\/g')
+  check "$mode: Velquist.List opens a list with velquist.exe" \
+    registry_has "$classes\\Velquist.List\\shell\\open\\command" \
+    "REG_SZ[[:space:]]+\"$at\\\\velquist.exe\" \"%1\"$"
+  check "$mode: Velquist.List has the program's icon" \
+    registry_has "$classes\\Velquist.List\\DefaultIcon" "REG_SZ[[:space:]]+$at\\\\velquist.exe,0$"
+  check "$mode: Velquist.List offered for .spl" \
+    registry_has "$classes\\.spl\\OpenWithProgids" '^ *Velquist\.List[[:space:]]+REG_NONE'
+  check "$mode: .spl's program is $owner" \
+    registry_has "$classes\\.spl" "^ *\\(Default\\)[[:space:]]+REG_SZ[[:space:]]+$owner$"
+}
+
+# A malformed list opened by its type (Wine reads file types from HKLM only): the installed
+# program starts with it and shows the Open command's message beside its window.
+check_list_opens() {
+  printf 'first.spc,001\r\nsecond.spc,1,0\r\n' >"$drive_c/broken.spl"
+  timeout 30 "$wine" start 'C:\broken.spl' >"$out" 2>&1
+  two_windows() { [ "$(xdotool search --onlyvisible --name '^Velquist$' 2>/dev/null | wc -l)" = 2 ]; }
+  check "all users: a list opened by its type starts velquist.exe with it" wait_until 30 two_windows
+  timeout 30 "$wine" taskkill /F /IM velquist.exe >"$out" 2>&1
+  check "all users: the program ends" wait_until 30 eval '! window_shown "^Velquist$"'
+  rm -f "$drive_c/broken.spl"
+}
+
 # check_uninstall NAME FOLDER SHORTCUT KEY
 check_uninstall() {
   local mode=$1 folder=$2 shortcut=$3 entry=$4
@@ -179,18 +214,33 @@ check_uninstall() {
 
 # The all-users shortcut is shared: it names the Music folder of whoever starts it.
 check_installed "all users" "$all_users_folder" "$all_users_shortcut" "$key" '%USERPROFILE%\Music'
+check_list_type "all users" "$classes" "$all_users_folder" 'Velquist\.List'
+check_list_opens
 check_uninstall "all users" "$all_users_folder" "$all_users_shortcut" "$key"
+check "all users: uninstall removes Velquist.List" registry_lacks "$classes\\Velquist.List"
+check "all users: uninstall removes .spl" registry_lacks "$classes\\.spl"
 
-# --- For the current user; an all-users install beside it is refused.
+# --- For the current user, with ".spl" held by another program; an all-users install beside
+# it is refused.
+timeout 30 "$wine" reg add "$user_classes\\.spl" /ve /d Other.List /f >"$out" 2>&1
+timeout 30 "$wine" reg add "$user_classes\\.spl\\OpenWithProgids" /v Other.List /f >"$out" 2>&1
 run_setup "$installer" /CurrentUser
 check "current user: installer exit code" [ $? -eq 0 ]
 check_installed "current user" "$user_folder" "$user_shortcut" "$user_key" \
   "$(windows_path "$user_home")\\Music"
+check_list_type "current user" "$user_classes" "$user_folder" 'Other\.List'
 run_setup "$installer" /AllUsers
 check "all-users beside per-user: refused (exit code $?)" exit_code_not_zero $?
 check "all-users beside per-user: no all-users folder" no_path "$all_users_folder"
 check "all-users beside per-user: no all-users entry" registry_lacks "$key"
 check_uninstall "current user" "$user_folder" "$user_shortcut" "$user_key"
+check "current user: uninstall removes Velquist.List" registry_lacks "$user_classes\\Velquist.List"
+check "current user: uninstall leaves .spl's program" \
+  registry_has "$user_classes\\.spl" '^ *\(Default\)[[:space:]]+REG_SZ[[:space:]]+Other\.List$'
+check "current user: uninstall leaves the other program offered" \
+  registry_has "$user_classes\\.spl\\OpenWithProgids" '^ *Other\.List[[:space:]]'
+check "current user: uninstall withdraws Velquist.List from .spl" \
+  eval '! registry_has "$user_classes\\.spl\\OpenWithProgids" Velquist'
 
 echo "installer: $passed passed, $failed failed"
 [ $failed -eq 0 ]

@@ -9,6 +9,7 @@
 
 #include "form/window_layout.h"
 #include "platform/win32/wide_text.h"
+#include "ui/win32/list_handover.h"
 
 #include <windows.h>
 // windows.h first: the header below builds on its types.
@@ -207,6 +208,77 @@ void checkTypedTextStaysText(const std::vector<HWND>& controls) {
     }
 }
 
+// Another program's WM_COPYDATA, with `bytes` of `text` as its data; the window's answer.
+LRESULT sendCopyData(HWND window, ULONG_PTR kind, const std::wstring& text, std::size_t bytes) {
+    COPYDATASTRUCT data{};
+    data.dwData = kind;
+    data.cbData = static_cast<DWORD>(bytes);
+    data.lpData = const_cast<wchar_t*>(text.data());
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_BLOCK, 5000,
+                        &answer);
+    return static_cast<LRESULT>(answer);
+}
+
+// The program's visible top-level windows besides its main window: a message box, say.
+int otherWindowsOf(HWND window) {
+    struct Search {
+        HWND main;
+        DWORD process;
+        int count;
+    } search{window, 0, 0};
+    GetWindowThreadProcessId(window, &search.process);
+    EnumWindows(
+        [](HWND candidate, LPARAM context) -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(context);
+            DWORD process = 0;
+            GetWindowThreadProcessId(candidate, &process);
+            if (process == s.process && candidate != s.main && IsWindowVisible(candidate)) {
+                ++s.count;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.count;
+}
+
+// Lists handed over by a second start come as WM_COPYDATA of one shape: UTF-16 whole paths,
+// each ending in NUL. Data of any other shape is refused and opens nothing (a path taken would
+// show the Open command's message, the list being absent).
+void checkHandoverRefused(HWND window) {
+    check::setCase("handed-over lists refused: no other window at first");
+    CHECK_EQ(static_cast<std::int64_t>(otherWindowsOf(window)), static_cast<std::int64_t>(0));
+    constexpr ULONG_PTR kLists = velquist::win32::kListHandover;
+    const std::wstring whole = std::wstring(L"C:\\absent\\songs.spl") + L'\0';
+    // One whole path, long enough to pass the megabyte.
+    const std::wstring huge = L"C:\\" + std::wstring(std::size_t{1} << 19, L'a') + L'\0';
+    struct Row {
+        const char* name;
+        ULONG_PTR kind;
+        std::wstring text;
+        std::size_t bytes; // of the text's
+    };
+    const Row rows[] = {
+        {"another kind of data", kLists + 1, whole, whole.size() * 2},
+        {"an odd number of bytes", kLists, whole, whole.size() * 2 - 1},
+        {"no NUL at the end", kLists, whole, (whole.size() - 1) * 2},
+        {"a relative path", kLists, std::wstring(L"songs.spl") + L'\0', 20},
+        {"a path relative to a drive's folder", kLists, std::wstring(L"C:songs.spl") + L'\0', 24},
+        {"a path from the drive's root", kLists, std::wstring(L"\\songs.spl") + L'\0', 22},
+        {"an empty path", kLists, whole + L'\0', (whole.size() + 1) * 2},
+        {"nothing", kLists, whole, 0},
+        {"more than a megabyte", kLists, huge, huge.size() * 2},
+    };
+    for (const Row& row : rows) {
+        check::setCase(std::string("handed-over lists refused: ") + row.name);
+        CHECK_EQ(static_cast<std::int64_t>(sendCopyData(window, row.kind, row.text, row.bytes)),
+                 static_cast<std::int64_t>(FALSE));
+    }
+    check::setCase("handed-over lists refused: nothing opened");
+    Sleep(500);
+    CHECK_EQ(static_cast<std::int64_t>(otherWindowsOf(window)), static_cast<std::int64_t>(0));
+}
+
 } // namespace
 
 int main() {
@@ -246,6 +318,7 @@ int main() {
         CHECK(dpi >= 96);
         checkFrame(window, dpi);
         const std::vector<HWND> controls = checkControls(window, dpi);
+        checkHandoverRefused(window);
         if (!controls.empty()) {
             checkFocus(window, controls);
             checkTypedTextStaysText(controls);

@@ -1,15 +1,33 @@
 #include "platform/platform.h"
+#include "ui/win32/list_arguments.h"
+#include "ui/win32/list_handover.h"
 #include "ui/win32/main_window.h"
 
 #include <windows.h>
-// windows.h first: the header below builds on its types.
+// windows.h first: the headers below build on its types.
 #include <commctrl.h>
+#include <objbase.h>
 
 #include <memory>
 
-// The program reads no command line.
+// Every argument names a list to open, in order, once the window shows; nothing else on the
+// command line is read.
 int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*commandLine*/,
                     int show) {
+    // Made whole now: the running window, and opening a list, have current folders of their own.
+    const std::vector<std::wstring> lists = velquist::win32::listArguments();
+
+    // One Velquist a desktop: a second start hands its lists to the window that runs, or brings
+    // it to the front, and ends. Where none takes them, this start opens them itself.
+    if (velquist::win32::handOverToRunningCopy(lists)) {
+        return 0;
+    }
+
+    // The taskbar's progress is a COM object of the shell, which wants a single-threaded
+    // apartment (as the shell's file functions do).
+    const bool comStarted =
+        SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
+
     INITCOMMONCONTROLSEX controls{};
     controls.dwSize = sizeof controls;
     controls.dwICC = ICC_STANDARD_CLASSES;
@@ -17,18 +35,25 @@ int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*comm
 
     const std::unique_ptr<velquist::SystemServices> system = velquist::makeNativeSystem();
 
-    // Creating the window loads it; closing it ends the program.
-    velquist::win32::MainWindow window(*system);
-    if (!window.create(show)) {
-        return 1;
-    }
-    MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        // The dialog keys: Tab and Shift+Tab move the focus among the controls.
-        if (!IsDialogMessageW(window.handle(), &message)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
+    int exitCode = 1;
+    {
+        // Creating the window loads it; closing it ends the program.
+        velquist::win32::MainWindow window(*system);
+        if (window.create(show)) {
+            window.openLists(lists);
+            MSG message;
+            while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+                // The dialog keys: Tab and Shift+Tab move the focus among the controls.
+                if (!IsDialogMessageW(window.handle(), &message)) {
+                    TranslateMessage(&message);
+                    DispatchMessageW(&message);
+                }
+            }
+            exitCode = static_cast<int>(message.wParam);
         }
     }
-    return static_cast<int>(message.wParam);
+    if (comStarted) {
+        CoUninitialize();
+    }
+    return exitCode;
 }

@@ -120,6 +120,7 @@ bool MainWindow::create(int show) {
     ShowWindow(window_, show);
     UpdateWindow(window_);
     SetFocus(cmdOpen_);
+    startDesktop();
     return true;
 }
 
@@ -169,6 +170,9 @@ LRESULT CALLBACK MainWindow::windowProc(HWND window, UINT message, WPARAM wParam
 }
 
 LRESULT MainWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (LRESULT result = 0; handleDesktopMessage(message, wParam, lParam, result)) {
+        return result;
+    }
     switch (message) {
     case WM_COMMAND:
         onCommand(LOWORD(wParam), HIWORD(wParam));

@@ -3,11 +3,15 @@
 #include "form/main_form.h"
 #include "form/state_view.h"
 #include "ui/win32/entry_box.h"
+#include "ui/win32/taskbar_progress.h"
 #include "ui/win32/win32_platform.h"
 
 #include <windows.h>
 
+#include <deque>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace velquist::win32 {
 
@@ -29,6 +33,11 @@ public:
     /// (SW_SHOWDEFAULT and the like). False when the window could not be created.
     bool create(int show);
 
+    /// Opens the lists at `paths` (whole paths) in order, as "Open Spc List" does once a list is
+    /// chosen, after those already given. They are opened from the message loop, one after the
+    /// other, and wait while a message box or the Open dialog is up.
+    void openLists(const std::vector<std::wstring>& paths);
+
     HWND handle() const { return window_; }
     Win32Platform& platform() { return platform_; }
 
@@ -47,8 +56,18 @@ private:
     void layOut(UINT dpi);
     void onCommand(int id, int code);
     void takeEditedText(int id);
-    // Runs after each event's handler, so the window shows what the handler left.
-    void showState() { view_->show(); }
+    // Runs after each event's handler, so the window and its taskbar button show what the
+    // handler left.
+    void showState();
+
+    // The desktop's ways in (main_window_desktop.cpp): the media keys, lists handed over by a
+    // second start or dropped on the window, and the taskbar button. True when `message` was
+    // one of them and is answered with `result`.
+    bool handleDesktopMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    // Once the window shows: files may be dropped on it and its taskbar button shows progress.
+    void startDesktop();
+    bool onMediaCommand(int command);
+    void openPendingLists();
 
     Win32Platform platform_;
     MainForm form_;
@@ -60,6 +79,9 @@ private:
     std::unique_ptr<StateView> view_;
     HFONT font_ = nullptr;
     HWND focus_ = nullptr; // the control that had the focus when the window was deactivated
+    std::deque<std::wstring> pendingLists_; // lists to open, in order
+    bool openingLists_ = false;
+    TaskbarProgress taskbar_;
 };
 
 } // namespace velquist::win32

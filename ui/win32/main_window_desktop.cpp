@@ -1,0 +1,143 @@
+// The window's part in the desktop: the media keys, lists handed over by a second start of the
+// program or dropped on the window, and the playing entry's progress on the taskbar button.
+
+#include "ui/win32/main_window.h"
+
+#include "form/now_playing.h"
+#include "platform/win32/wide_text.h"
+#include "ui/win32/list_handover.h"
+
+#include <shellapi.h>
+
+namespace velquist::win32 {
+namespace {
+
+// Posted to open the lists waiting in the window, from its message loop. (WM_APP + 1 is the
+// entry boxes' pick, WM_APP + 3 a second start's kComeForward.)
+constexpr UINT kOpenPendingLists = WM_APP + 2;
+
+// The files dropped with `drop`, in order.
+std::vector<std::wstring> droppedFiles(HDROP drop) {
+    std::vector<std::wstring> files;
+    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        const UINT length = DragQueryFileW(drop, i, nullptr, 0);
+        if (length == 0) {
+            continue;
+        }
+        std::wstring file(length + 1, L'\0');
+        file.resize(DragQueryFileW(drop, i, file.data(), length + 1));
+        files.push_back(std::move(file));
+    }
+    DragFinish(drop);
+    return files;
+}
+
+} // namespace
+
+void MainWindow::showState() {
+    view_->show();
+    taskbar_.show(nowPlaying(form_.state(), platform_));
+}
+
+void MainWindow::startDesktop() {
+    DragAcceptFiles(window_, TRUE);
+    taskbar_.start(window_, nowPlaying(form_.state(), platform_));
+}
+
+void MainWindow::openLists(const std::vector<std::wstring>& paths) {
+    if (paths.empty()) {
+        return;
+    }
+    pendingLists_.insert(pendingLists_.end(), paths.begin(), paths.end());
+    PostMessageW(window_, kOpenPendingLists, 0, 0);
+}
+
+void MainWindow::openPendingLists() {
+    // One list at a time, and none while a message box or the Open dialog is up (they disable
+    // the window): the handlers run one after the other, as the window's other events do. The
+    // window is enabled again once the box is gone, and the rest is opened then.
+    if (openingLists_ || !IsWindowEnabled(window_)) {
+        return;
+    }
+    openingLists_ = true;
+    while (!pendingLists_.empty() && IsWindowEnabled(window_)) {
+        const std::wstring path = std::move(pendingLists_.front());
+        pendingLists_.pop_front();
+        form_.openList(fromApiText(path));
+        showState();
+    }
+    openingLists_ = false;
+}
+
+bool MainWindow::onMediaCommand(int command) {
+    switch (command) {
+    case APPCOMMAND_MEDIA_NEXTTRACK:
+        form_.nextEntry();
+        break;
+    case APPCOMMAND_MEDIA_STOP:
+        form_.stopPlaying();
+        break;
+    case APPCOMMAND_MEDIA_PLAY_PAUSE:
+    case APPCOMMAND_MEDIA_PLAY:
+        form_.play();
+        break;
+    default:
+        return false;
+    }
+    showState();
+    return true;
+}
+
+bool MainWindow::handleDesktopMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    if (message == TaskbarProgress::buttonCreatedMessage()) {
+        taskbar_.buttonCreated(nowPlaying(form_.state(), platform_));
+        result = 0;
+        return true;
+    }
+    switch (message) {
+    case WM_APPCOMMAND:
+        // A key pressed while a message box or the Open dialog is up waits for it to close.
+        if (!IsWindowEnabled(window_) || !onMediaCommand(GET_APPCOMMAND_LPARAM(lParam))) {
+            return false;
+        }
+        result = TRUE;
+        return true;
+    case WM_COPYDATA: {
+        // Another program's data: only a well-formed handover of whole paths is taken. The
+        // lists are opened later, so that the sender is answered at once.
+        const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+        const auto lists = data != nullptr ? listsHandedOver(*data) : std::nullopt;
+        if (lists) {
+            openLists(*lists);
+        }
+        result = lists ? TRUE : FALSE;
+        return true;
+    }
+    case WM_DROPFILES:
+        openLists(droppedFiles(reinterpret_cast<HDROP>(wParam)));
+        result = 0;
+        return true;
+    case kOpenPendingLists:
+        openPendingLists();
+        result = 0;
+        return true;
+    case kComeForward:
+        if (IsIconic(window_)) {
+            ShowWindow(window_, SW_RESTORE);
+        }
+        SetForegroundWindow(window_);
+        result = 0;
+        return true;
+    case WM_ENABLE:
+        // A message box or the Open dialog has gone: lists that came meanwhile are opened.
+        if (wParam != FALSE && !pendingLists_.empty()) {
+            PostMessageW(window_, kOpenPendingLists, 0, 0);
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+} // namespace velquist::win32
