@@ -1,16 +1,25 @@
 #include "platform/linux/process_tree.h"
 
 #include <charconv>
+#include <ctime>
+#include <dirent.h>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 
 namespace velquist::linux_backend {
 namespace {
 
 // Deeper than any real chain of launchers; a longer walk stops there.
 constexpr int maxAncestry = 256;
+
+struct CloseDirectory {
+    void operator()(DIR* directory) const { closedir(directory); }
+};
 
 struct ProcessStat {
     pid_t parent = 0;
@@ -77,6 +86,56 @@ bool descendsFrom(pid_t pid, const PlayerIdentity& ancestor) {
         pid = stat->parent;
     }
     return false;
+}
+
+std::uint64_t startTimeNow() {
+    // The kernel counts start times from boot, suspended time included: CLOCK_BOOTTIME.
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    const auto ticksPerSecond = static_cast<std::uint64_t>(sysconf(_SC_CLK_TCK));
+    return static_cast<std::uint64_t>(now.tv_sec) * ticksPerSecond +
+           static_cast<std::uint64_t>(now.tv_nsec) * ticksPerSecond / 1'000'000'000u;
+}
+
+std::vector<PlayerIdentity> processTree(const PlayerIdentity& root) {
+    const auto rootStat = readStat(static_cast<pid_t>(root.process));
+    if (!root.known() || !rootStat || rootStat->startTime != root.startTime) {
+        return {};
+    }
+    std::multimap<pid_t, PlayerIdentity> children; // by parent
+    const std::unique_ptr<DIR, CloseDirectory> proc(opendir("/proc"));
+    for (dirent* entry = proc ? readdir(proc.get()) : nullptr; entry != nullptr;
+         entry = readdir(proc.get())) {
+        pid_t pid = 0;
+        const char* name = entry->d_name;
+        const char* end = name + std::char_traits<char>::length(name);
+        if (std::from_chars(name, end, pid).ptr != end || pid <= 0) {
+            continue;
+        }
+        if (const auto stat = readStat(pid)) {
+            children.emplace(stat->parent,
+                             PlayerIdentity{static_cast<std::uint64_t>(pid), stat->startTime});
+        }
+    }
+    // Level by level down from the root, then the deepest level first.
+    std::vector<std::vector<PlayerIdentity>> levels{{root}};
+    for (int depth = 0; depth < maxAncestry && !levels.back().empty(); ++depth) {
+        std::vector<PlayerIdentity> next;
+        for (const PlayerIdentity& parent : levels.back()) {
+            const auto [first, last] = children.equal_range(static_cast<pid_t>(parent.process));
+            for (auto child = first; child != last; ++child) {
+                if (child->second.startTime >= parent.startTime) {
+                    next.push_back(child->second);
+                }
+            }
+        }
+        levels.push_back(std::move(next));
+    }
+    std::vector<PlayerIdentity> tree;
+    for (auto level = levels.rbegin(); level != levels.rend(); ++level) {
+        tree.insert(tree.end(), level->begin(), level->end());
+    }
+    return tree;
 }
 
 } // namespace velquist::linux_backend

@@ -4,7 +4,7 @@
 # a window manager or (mpv only) without:
 #
 #   tests/support/with-x.sh --wm -- tests/e2e/run-e2e.sh --case NAME[,NAME...] --velquist PATH
-#       --player native|wine|mpv [--standin PATH] [--source-dir DIR]
+#       --player native|wine|mpv|mpv-nowindow|dialog|bus [--standin PATH] [--source-dir DIR]
 #       [--wine PATH --wineserver PATH] [--times T1,T2,T3] [--program linux|windows]
 #       [--mklist PATH]
 #
@@ -30,6 +30,12 @@
 #
 # From a build folder the cases run as "ctest -L e2e" (add -V to see the measured times).
 #
+# Players: "native" is the stand-in (--standin); "dialog" the same stand-in showing a main
+# window of its own title and a dialog above it; "bus" the stand-in of standin_bus_player.py,
+# which the session bus starts (a D-Bus-activated desktop entry; the case gets a bus of its
+# own that knows the service) and which shows no window; "mpv" the real mpv with a window;
+# "mpv-nowindow" mpv without one; "wine" the Windows stand-in under Wine.
+#
 # Every case gets its own desktop (XDG folders) in which the player is the default program
 # for audio/x-spc. The stand-in logs "start <file> <cwd> <ms>" and "close <file> <ms>" to
 # $VELQUIST_STANDIN_LOG. mpv titles its window its own way and logs nothing: a watcher
@@ -54,12 +60,13 @@ while [ $# -gt 0 ]; do
     *) echo "run-e2e: unknown argument $1" >&2; exit 2 ;;
   esac
 done
+mpv_like() { [ "$player" = mpv ] || [ "$player" = mpv-nowindow ]; }
 if [ -z "$case_name" ] || [ ! -x "$velquist" ] || [ -z "${DISPLAY:-}" ] ||
-  { [ "$player" != mpv ] && [ ! -f "$standin" ]; }; then
+  { ! mpv_like && [ "$player" != bus ] && [ ! -f "$standin" ]; }; then
   echo "run-e2e: needs --case, an executable --velquist, a --standin and an X display" >&2
   exit 2
 fi
-if [ "$player" = mpv ] && ! command -v mpv >/dev/null; then
+if mpv_like && ! command -v mpv >/dev/null; then
   echo "run-e2e: the mpv player needs mpv installed" >&2
   exit 2
 fi
@@ -84,6 +91,7 @@ velquist_pid=""
 main_window=""
 keeper_fd=""
 watcher_pid=""
+bus_pid=""
 
 # ---------------------------------------------------------------- reporting and cleanup
 
@@ -91,7 +99,7 @@ now_ms() { echo $(($(date +%s%N) / 1000000)); }
 t0=$(now_ms)
 note() { printf '[e2e %6.2fs] %s\n' "$(awk -v d=$(($(now_ms) - t0)) 'BEGIN{print d/1000}')" "$*"; }
 
-standin_pids() { pgrep -f -- "$work/(list|warmup)/" || true; }
+standin_pids() { pgrep -f -- "$work/(list|warmup|bin)/" || true; }
 
 show_diagnostics() {
   echo "---- stand-in log ($log)"
@@ -118,6 +126,7 @@ cleanup() {
     wait "$velquist_pid" 2>/dev/null
   fi
   for pid in $(standin_pids); do kill "$pid" 2>/dev/null; done
+  [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null
   if [ "$player" = wine ]; then
     [ -n "$keeper_fd" ] && exec {keeper_fd}>&-
     "$wineserver" -k 2>/dev/null
@@ -192,29 +201,39 @@ setup_desktop() {
 
   needs_no_escape "$standin"
   needs_no_escape "$wine"
-  local exec_line
+  local exec_line entry=velquist-e2e-standin.desktop activatable=false
   if [ "$player" = wine ]; then
     exec_line="$(exec_arg "$wine") $(exec_arg "$standin") %f"
   elif [ "$player" = mpv ]; then
     # mpv as a user would register it: a window of its own, no sound device needed here.
     exec_line="mpv --ao=null --vo=x11 --force-window=yes --keep-open=yes -- %f"
+  elif [ "$player" = mpv-nowindow ]; then
+    # mpv playing without a window, as from a terminal: only its process can be asked to end.
+    exec_line="mpv --ao=null --force-window=no --no-video --keep-open=yes -- %f"
+  elif [ "$player" = dialog ]; then
+    exec_line="$(exec_arg "$standin") --dialog %f"
+  elif [ "$player" = bus ]; then
+    setup_bus_player
+    entry=$bus_application.desktop activatable=true
+    exec_line="/usr/bin/python3 $(exec_arg "$bus_player") $bus_application %f"
   else
     exec_line="$(exec_arg "$standin") %f"
   fi
-  cat >"$XDG_DATA_HOME/applications/velquist-e2e-standin.desktop" <<EOF
+  cat >"$XDG_DATA_HOME/applications/$entry" <<EOF
 [Desktop Entry]
 Type=Application
 Name=Stand-in SPC player
 Exec=$exec_line
+DBusActivatable=$activatable
 MimeType=audio/x-spc;
 NoDisplay=true
 EOF
   cat >"$XDG_CONFIG_HOME/mimeapps.list" <<EOF
 [Default Applications]
-audio/x-spc=velquist-e2e-standin.desktop
+audio/x-spc=$entry
 
 [Added Associations]
-audio/x-spc=velquist-e2e-standin.desktop;
+audio/x-spc=$entry;
 EOF
   chmod 700 "$XDG_RUNTIME_DIR"
   write_mime_definition
@@ -224,8 +243,31 @@ EOF
   # The desktop must be right before the program is blamed for anything.
   local default
   default=$(gio mime audio/x-spc 2>/dev/null | head -n1)
-  [[ $default == *velquist-e2e-standin.desktop* ]] ||
+  [[ $default == *"$entry"* ]] ||
     fail "the stand-in is not the default for audio/x-spc: $default"
+}
+
+# The bus stand-in, copied into the case's folder (so that it is found and ended with the
+# case), as the service the session bus starts by name; a bus of the case's own that reads
+# the case's service folder (it reads the folders once, when it starts).
+bus_application=org.velquist.E2eStandin
+setup_bus_player() {
+  mkdir -p "$work/bin" "$XDG_DATA_HOME/dbus-1/services"
+  bus_player=$work/bin/standin_bus_player.py
+  cp "$source_dir/tests/e2e/standin_bus_player.py" "$bus_player" ||
+    fail "no bus stand-in in $source_dir/tests/e2e"
+  needs_no_escape "$bus_player"
+  cat >"$XDG_DATA_HOME/dbus-1/services/$bus_application.service" <<EOF
+[D-BUS Service]
+Name=$bus_application
+Exec=/usr/bin/python3 $bus_player $bus_application
+EOF
+  local started
+  started=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) ||
+    fail "no session bus of the case's own"
+  export DBUS_SESSION_BUS_ADDRESS=${started%%$'\n'*}
+  bus_pid=${started##*$'\n'}
+  note "session bus $DBUS_SESSION_BUS_ADDRESS (process $bus_pid)"
 }
 
 setup_wine() {
@@ -483,6 +525,9 @@ expected_cwd() {
   folder=$(cd "$(dirname "$velquist")" && pwd -P)
   if [ "$player" = wine ]; then
     printf 'Z:%s' "${folder//\//\\}"
+  elif [ "$player" = bus ]; then
+    # The session bus starts the player in a folder of its own choosing.
+    printf '/'
   else
     printf '%s' "$folder"
   fi
@@ -558,7 +603,7 @@ check_played() {
     local due=$((seconds[k] * 1000))
     local since_previous=$((closes[k] - previous)) held=$((closes[k] - starts[k]))
     local late=$((since_previous - due)) held_off=$((held - due))
-    if [ "$player" = mpv ]; then
+    if mpv_like; then
       if ((k + 1 < count)); then
         local played=$((starts[k + 1] - starts[k]))
         { [ "$played" -gt $((due + 700)) ] || [ "$played" -lt $((due - 700)) ]; } &&
@@ -610,6 +655,8 @@ case_plays_list() {
   open_list "$list_dir/songs.spl"
   click_play
   check_played "${the_list[@]}"
+  # A player's question is never what gets closed while its main window is there.
+  if grep -q '^dialog ' "$log"; then fail "a player's dialog was closed: $(cat "$log")"; fi
   close_velquist
 }
 
@@ -733,7 +780,7 @@ case_malformed() {
 
 setup_desktop
 [ "$player" = wine ] && setup_wine
-if [ "$player" = mpv ]; then
+if mpv_like; then
   watch_mpv &
   watcher_pid=$!
 fi

@@ -1,0 +1,94 @@
+#include "platform/linux/entry_player.h"
+
+#include "platform/linux/media_players.h"
+#include "platform/linux/process_tree.h"
+#include "platform/linux/session_bus.h"
+
+#include <unistd.h>
+
+namespace velquist::linux_backend {
+namespace {
+
+// The player found, judged against the launch; this program itself is never the player.
+EntryPlayer judged(const PlayerIdentity& process, const PlayerIdentity& launched) {
+    if (!process.known() || process.process == static_cast<std::uint64_t>(getpid())) {
+        return {};
+    }
+    return {process, process.startTime >= launched.launchTime};
+}
+
+PlayerIdentity ownerOfName(const SessionBus& bus, const std::string& name) {
+    const auto connection = bus.owner(name);
+    if (!connection || bus.isOwnConnection(*connection)) {
+        return {};
+    }
+    const auto pid = bus.processOf(*connection);
+    return pid ? identifyProcess(*pid) : PlayerIdentity{};
+}
+
+EntryPlayer playerOfFile(const SessionBus& bus, const PlayerIdentity& launched) {
+    EntryPlayer usersOwn;
+    for (const MediaPlayer& player : mediaPlayers(bus)) {
+        if (!playsFile(bus, player, launched.file)) {
+            continue;
+        }
+        const EntryPlayer found = judged(player.process, launched);
+        if (found.startedByVelquist) {
+            return found;
+        }
+        if (!usersOwn.found()) {
+            usersOwn = found;
+        }
+    }
+    return usersOwn;
+}
+
+// Asks every control on the bus that belongs to the player's tree.
+template <typename Ask> bool askPlayer(const PlayerIdentity& player, Ask ask) {
+    const auto bus = SessionBus::connect();
+    if (!bus || !player.known()) {
+        return false;
+    }
+    bool asked = false;
+    for (const MediaPlayer& control : mediaPlayers(*bus)) {
+        if (descendsFrom(static_cast<pid_t>(control.process.process), player)) {
+            asked = ask(*bus, control) || asked;
+        }
+    }
+    return asked;
+}
+
+} // namespace
+
+EntryPlayer findLinuxEntryPlayer(const PlayerIdentity& launched) {
+    if (launched.known()) {
+        const PlayerIdentity now = identifyProcess(static_cast<pid_t>(launched.process));
+        if (now.known() && now.startTime == launched.startTime) {
+            return judged(now, launched);
+        }
+    }
+    if (launched.application.empty() && launched.file.empty()) {
+        return {};
+    }
+    const auto bus = SessionBus::connect();
+    if (!bus) {
+        return {};
+    }
+    if (!launched.application.empty()) {
+        const EntryPlayer byName = judged(ownerOfName(*bus, launched.application), launched);
+        if (byName.found()) {
+            return byName;
+        }
+    }
+    return launched.file.empty() ? EntryPlayer{} : playerOfFile(*bus, launched);
+}
+
+bool askLinuxPlayerToQuit(const PlayerIdentity& player) {
+    return askPlayer(player, askToQuit);
+}
+
+bool askLinuxPlayerToStop(const PlayerIdentity& player) {
+    return askPlayer(player, askToStop);
+}
+
+} // namespace velquist::linux_backend
