@@ -6,6 +6,9 @@
 
 #include <unistd.h>
 
+#include <chrono>
+#include <thread>
+
 namespace velquist::linux_backend {
 namespace {
 
@@ -58,6 +61,22 @@ template <typename Ask> bool askPlayer(const PlayerIdentity& player, Ask ask) {
     return asked;
 }
 
+// Waits, briefly, for the player that was asked to quit to be gone. A player that keeps one
+// copy running (or that the bus starts by name) would otherwise be handed the next entry's
+// file while it quits, and the file would be lost with it. Players quit within a fifth of a
+// second; one that takes longer is left to finish on its own.
+void awaitEnd(const PlayerIdentity& player) {
+    constexpr auto step = std::chrono::milliseconds(10);
+    constexpr int steps = 100;
+    for (int i = 0; i < steps; ++i) {
+        const PlayerIdentity now = identifyProcess(static_cast<pid_t>(player.process));
+        if (!now.known() || now.startTime != player.startTime) {
+            return;
+        }
+        std::this_thread::sleep_for(step);
+    }
+}
+
 } // namespace
 
 EntryPlayer findLinuxEntryPlayer(const PlayerIdentity& launched) {
@@ -84,7 +103,11 @@ EntryPlayer findLinuxEntryPlayer(const PlayerIdentity& launched) {
 }
 
 bool askLinuxPlayerToQuit(const PlayerIdentity& player) {
-    return askPlayer(player, askToQuit);
+    if (!askPlayer(player, askToQuit)) {
+        return false;
+    }
+    awaitEnd(player);
+    return true;
 }
 
 bool askLinuxPlayerToStop(const PlayerIdentity& player) {

@@ -15,7 +15,8 @@ namespace velquist::linux_backend {
 EntryPlayer findLinuxEntryPlayer(const PlayerIdentity& launched);
 
 // The player's control on the session bus (its own process's, or of a process it started)
-// asked to quit or to stop; false when it has none or did not take it.
+// asked to quit or to stop; false when it has none or did not take it. A player asked to
+// quit is given up to a second to be gone before the call returns.
 bool askLinuxPlayerToQuit(const PlayerIdentity& player);
 bool askLinuxPlayerToStop(const PlayerIdentity& player);
 

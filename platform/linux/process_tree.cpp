@@ -22,6 +22,7 @@ struct CloseDirectory {
 };
 
 struct ProcessStat {
+    bool ended = false; // a zombie, or dead: it has ended and waits to be collected
     pid_t parent = 0;
     std::uint64_t startTime = 0;
 };
@@ -46,7 +47,9 @@ std::optional<ProcessStat> readStat(pid_t pid) {
     bool haveParent = false;
     for (int number = 3; number <= 22 && fields >> field; ++number) {
         const char* end = field.data() + field.size();
-        if (number == 4) {
+        if (number == 3) {
+            stat.ended = field == "Z" || field == "X";
+        } else if (number == 4) {
             haveParent = std::from_chars(field.data(), end, stat.parent).ec == std::errc{};
         } else if (number == 22) {
             const bool ok = std::from_chars(field.data(), end, stat.startTime).ec == std::errc{};
@@ -60,7 +63,7 @@ std::optional<ProcessStat> readStat(pid_t pid) {
 
 PlayerIdentity identifyProcess(pid_t pid) {
     const auto stat = readStat(pid);
-    if (!stat) {
+    if (!stat || stat->ended) {
         return {};
     }
     return {static_cast<std::uint64_t>(pid), stat->startTime};

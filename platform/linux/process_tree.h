@@ -12,7 +12,7 @@
 namespace velquist::linux_backend {
 
 // The process `pid` as it runs now: its number and start time (clock ticks after boot).
-// Not known when there is no such process.
+// Not known when there is no such process or it has ended (a zombie).
 PlayerIdentity identifyProcess(pid_t pid);
 
 // True when `pid` is the process `ancestor` (same number and start time) or one that it
