@@ -85,7 +85,8 @@ export XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$wor
 export XDG_DATA_DIRS="$XDG_DATA_HOME:/usr/local/share:/usr/share"
 export XDG_RUNTIME_DIR=$work/runtime XDG_SESSION_TYPE=wayland
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORMTHEME
-export QT_QPA_PLATFORM=wayland
+# Qt chooses its Wayland platform itself, as on a Wayland desktop (XDG_SESSION_TYPE).
+unset QT_QPA_PLATFORM
 mkdir -p "$XDG_DATA_HOME/applications" "$XDG_DATA_HOME/mime/packages" "$XDG_CONFIG_HOME" \
   "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR" "$list_dir" "$work/elsewhere"
 chmod 700 "$XDG_RUNTIME_DIR"
