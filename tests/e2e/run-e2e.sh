@@ -24,6 +24,9 @@
 #   malformed       a list with a malformed line shows the message box when it is opened
 #   plays-made-list a list written by velquist-mklist (--mklist) for a folder of three tagged
 #                   SPC files plays them in natural order, each for its tagged length
+#   own-copy        (handover player) the user's own copy of the player runs before the
+#                   program starts: the list plays through in it, it is asked to stop at
+#                   each entry's time, and it is never quit
 #   picked-time     a list of times 010, 002, 012, with the last entry's time picked from the
 #                   time box's drop-down (arrow keys) right after "Play": the first entry plays
 #                   for that time instead of its own
@@ -33,7 +36,9 @@
 # Players: "native" is the stand-in (--standin); "dialog" the same stand-in showing a main
 # window of its own title and a dialog above it; "bus" the stand-in of standin_bus_player.py,
 # which the session bus starts (a D-Bus-activated desktop entry; the case gets a bus of its
-# own that knows the service) and which shows no window; "mpv" the real mpv with a window;
+# own that knows the service) and which shows no window; "handover" the same stand-in as a
+# player that keeps one copy running (a new start hands the file to it and exits); "mpv"
+# the real mpv with a window;
 # "mpv-nowindow" mpv without one; "wine" the Windows stand-in under Wine.
 #
 # Every case gets its own desktop (XDG folders) in which the player is the default program
@@ -62,7 +67,7 @@ while [ $# -gt 0 ]; do
 done
 mpv_like() { [ "$player" = mpv ] || [ "$player" = mpv-nowindow ]; }
 if [ -z "$case_name" ] || [ ! -x "$velquist" ] || [ -z "${DISPLAY:-}" ] ||
-  { ! mpv_like && [ "$player" != bus ] && [ ! -f "$standin" ]; }; then
+  { ! mpv_like && [ "$player" != bus ] && [ "$player" != handover ] && [ ! -f "$standin" ]; }; then
   echo "run-e2e: needs --case, an executable --velquist, a --standin and an X display" >&2
   exit 2
 fi
@@ -216,6 +221,9 @@ setup_desktop() {
     setup_bus_player
     entry=$bus_application.desktop activatable=true
     exec_line="/usr/bin/python3 $(exec_arg "$bus_player") $bus_application %f"
+  elif [ "$player" = handover ]; then
+    copy_bus_player
+    exec_line="/usr/bin/python3 $(exec_arg "$bus_player") $bus_application %f"
   else
     exec_line="$(exec_arg "$standin") %f"
   fi
@@ -251,12 +259,16 @@ EOF
 # case), as the service the session bus starts by name; a bus of the case's own that reads
 # the case's service folder (it reads the folders once, when it starts).
 bus_application=org.velquist.E2eStandin
-setup_bus_player() {
-  mkdir -p "$work/bin" "$XDG_DATA_HOME/dbus-1/services"
+copy_bus_player() {
+  mkdir -p "$work/bin"
   bus_player=$work/bin/standin_bus_player.py
   cp "$source_dir/tests/e2e/standin_bus_player.py" "$bus_player" ||
     fail "no bus stand-in in $source_dir/tests/e2e"
   needs_no_escape "$bus_player"
+}
+setup_bus_player() {
+  copy_bus_player
+  mkdir -p "$XDG_DATA_HOME/dbus-1/services"
   cat >"$XDG_DATA_HOME/dbus-1/services/$bus_application.service" <<EOF
 [D-BUS Service]
 Name=$bus_application
@@ -651,10 +663,25 @@ case_plays_list() {
     the_list+=("${names[k]},${entry_times[k]}")
   done
   write_list "$list_dir/songs.spl" "$line_end" "${the_list[@]}"
+  # Without a window, mpv is asked to end: the user's own mpv, playing a file of the same
+  # name, is never.
+  local own_mpv=""
+  if [ "$player" = mpv-nowindow ]; then
+    mkdir -p "$work/own"
+    spc_file first.spc "$work/own"
+    mpv --ao=null --force-window=no --no-video --keep-open=yes -- "$work/own/first.spc" \
+      >/dev/null 2>&1 &
+    own_mpv=$!
+  fi
   start_velquist
   open_list "$list_dir/songs.spl"
   click_play
   check_played "${the_list[@]}"
+  if [ -n "$own_mpv" ]; then
+    kill -0 "$own_mpv" 2>/dev/null || fail "the user's own mpv was ended"
+    kill "$own_mpv"
+    note "the user's own mpv played on"
+  fi
   # A player's question is never what gets closed while its main window is there.
   if grep -q '^dialog ' "$log"; then fail "a player's dialog was closed: $(cat "$log")"; fi
   close_velquist
@@ -677,6 +704,54 @@ case_plays_made_list() {
   open_list "$list_dir/game.spl"
   click_play
   check_played track9.spc,002 track10.spc,001 track11.spc,003
+  close_velquist
+}
+
+# The user's own copy of the player runs first; the program's launches hand it the files.
+case_own_copy() {
+  local -a names=(first.spc second.spc third.spc) the_list=() entry_times=()
+  read -r -a entry_times <<<"$times"
+  local k
+  for k in 0 1 2; do
+    spc_file "${names[k]}"
+    the_list+=("${names[k]},${entry_times[k]}")
+  done
+  write_list "$list_dir/songs.spl" '\r\n' "${the_list[@]}"
+  (cd "$work/elsewhere" && exec /usr/bin/python3 "$bus_player" "$bus_application") &
+  local own=$!
+  own_on_bus() {
+    gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+      --method org.freedesktop.DBus.NameHasOwner "$bus_application" 2>/dev/null | grep -q true
+  }
+  wait_for 10 "the user's own copy of the player" own_on_bus
+  note "the user's own copy of the player runs (process $own)"
+  start_velquist
+  open_list "$list_dir/songs.spl"
+  click_play
+  local total=0
+  for k in 0 1 2; do total=$((total + 10#${entry_times[k]})); done
+  three_stops() { velquist_alive; [ "$(grep -c '^stop ' "$log")" -ge 3 ]; }
+  wait_for $((total + 20)) "the user's copy to be stopped three times" three_stops
+  local starts previous=$play_clicked_ms failures=""
+  starts=$(grep '^start ' "$log" | cut -d' ' -f2 | tr '\n' ' ')
+  [ "$starts" = "$list_dir/first.spc $list_dir/second.spc $list_dir/third.spc " ] ||
+    fail "the user's copy played: $starts"
+  for k in 0 1 2; do
+    local stop late
+    stop=$(millis_of "stop $list_dir/${names[k]} ")
+    [ -n "$stop" ] || fail "no stop for ${names[k]}"
+    late=$((stop - previous - 10#${entry_times[k]} * 1000))
+    printf '%-11s stopped %+6d ms off its time\n' "${names[k]}" "$late"
+    [ "${late#-}" -le 500 ] || failures+=" ${names[k]} stopped ${late} ms off its time;"
+    previous=$stop
+  done
+  [ -z "$failures" ] || fail "not at the entries' times:$failures"
+  if grep -q '^close ' "$log"; then fail "the user's own copy was asked to quit"; fi
+  sleep 2
+  kill -0 "$own" 2>/dev/null || fail "the user's own copy of the player has ended"
+  [ "$(grep -c '^stop ' "$log")" = 3 ] || fail "something happened after the last entry"
+  note "the user's own copy was stopped at each entry's time and runs on"
+  kill "$own"
   close_velquist
 }
 
@@ -799,6 +874,7 @@ for case_name in ${all_cases//,/ }; do
     malformed) case_malformed ;;
     plays-made-list) case_plays_made_list ;;
     picked-time) case_picked_time ;;
+    own-copy) case_own_copy ;;
     *) fail "no case named $case_name" ;;
   esac
   note "PASS $case_name"

@@ -2,10 +2,12 @@
 """A stand-in for an SPC player that the session bus starts (a D-Bus-activated desktop
 entry), for the end-to-end tests.
 
-    standin_bus_player.py APPLICATION_ID
+    standin_bus_player.py APPLICATION_ID [FILE]
 
 Owns APPLICATION_ID on the session bus and takes files through org.freedesktop.Application's
-Open, as the desktop hands them to such an entry. Shows no window: it offers the media player
+Open, as the desktop hands them to such an entry. Given a FILE, it behaves as a player that
+keeps one copy running: when a copy already owns the name, it hands that copy the file and
+exits at once; otherwise it becomes that copy and plays the file itself. Shows no window: it offers the media player
 control org.mpris.MediaPlayer2.<last part of the ID, lower case>, whose current track is the
 file opened. Appends to the log named by VELQUIST_STANDIN_LOG, one line each:
     start <file> <current directory> <milliseconds since the Unix epoch>
@@ -129,6 +131,24 @@ class Player:
             return GLib.Variant("a{sv}", metadata)
         return values.get(name)
 
+    def hand_over(self, path):
+        """Hands `path` to the copy that runs already; False when none runs."""
+        connection = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+        try:
+            connection.call_sync(self.application_id, self.object_path,
+                                 "org.freedesktop.Application", "Open",
+                                 GLib.Variant("(asa{sv})", ([Gio.File.new_for_path(path).get_uri()], {})),
+                                 None, Gio.DBusCallFlags.NO_AUTO_START, 2000, None)
+            return True
+        except GLib.Error:
+            return False
+
+    def open_own(self, path):
+        self.url = Gio.File.new_for_path(path).get_uri()
+        self.file = path
+        self.status = "Playing"
+        log("start %s %s %d" % (self.file, os.getcwd(), now_ms()))
+
     def run(self):
         Gio.bus_own_name(Gio.BusType.SESSION, self.application_id, Gio.BusNameOwnerFlags.NONE,
                          self.on_bus, None, lambda *_: self.loop.quit())
@@ -136,6 +156,12 @@ class Player:
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 2:
+    if len(sys.argv) not in (2, 3):
         sys.exit(2)
-    Player(sys.argv[1]).run()
+    player = Player(sys.argv[1])
+    if len(sys.argv) == 3:
+        path = os.path.abspath(sys.argv[2])
+        if player.hand_over(path):
+            sys.exit(0)
+        player.open_own(path)
+    player.run()
