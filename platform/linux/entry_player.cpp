@@ -6,8 +6,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace velquist::linux_backend {
 namespace {
@@ -46,31 +49,32 @@ EntryPlayer playerOfFile(const SessionBus& bus, const PlayerIdentity& launched) 
     return usersOwn;
 }
 
-// Asks every control on the bus that belongs to the player's tree.
-template <typename Ask> bool askPlayer(const PlayerIdentity& player, Ask ask) {
-    const auto bus = SessionBus::connect();
-    if (!bus || !player.known()) {
-        return false;
-    }
-    bool asked = false;
-    for (const MediaPlayer& control : mediaPlayers(*bus)) {
+// The controls on the bus that belong to the player's tree.
+std::vector<MediaPlayer> controlsOf(const SessionBus& bus, const PlayerIdentity& player) {
+    std::vector<MediaPlayer> controls;
+    for (MediaPlayer& control : mediaPlayers(bus)) {
         if (descendsFrom(static_cast<pid_t>(control.process.process), player)) {
-            asked = ask(*bus, control) || asked;
+            controls.push_back(std::move(control));
         }
     }
-    return asked;
+    return controls;
 }
 
-// Waits, briefly, for the player that was asked to quit to be gone. A player that keeps one
-// copy running (or that the bus starts by name) would otherwise be handed the next entry's
-// file while it quits, and the file would be lost with it. Players quit within a fifth of a
-// second; one that takes longer is left to finish on its own.
-void awaitEnd(const PlayerIdentity& player) {
+// Waits, briefly, for the player that was asked to quit to be gone: its process ended and
+// its connections off the bus (the bus may take a moment longer to see that). A player that
+// keeps one copy running (or that the bus starts by name) would otherwise be handed the next
+// entry's file while it quits, and the file would be lost with it. Players quit within a
+// fifth of a second; one that takes longer is left to finish on its own.
+void awaitEnd(const SessionBus& bus, const PlayerIdentity& player,
+              const std::vector<std::string>& connections) {
     constexpr auto step = std::chrono::milliseconds(10);
     constexpr int steps = 100;
     for (int i = 0; i < steps; ++i) {
         const PlayerIdentity now = identifyProcess(static_cast<pid_t>(player.process));
-        if (!now.known() || now.startTime != player.startTime) {
+        const bool running = now.known() && now.startTime == player.startTime;
+        const bool onBus = std::any_of(connections.begin(), connections.end(),
+                                       [&](const std::string& c) { return bus.owner(c); });
+        if (!running && !onBus) {
             return;
         }
         std::this_thread::sleep_for(step);
@@ -103,15 +107,33 @@ EntryPlayer findLinuxEntryPlayer(const PlayerIdentity& launched) {
 }
 
 bool askLinuxPlayerToQuit(const PlayerIdentity& player) {
-    if (!askPlayer(player, askToQuit)) {
+    const auto bus = SessionBus::connect();
+    if (!bus || !player.known()) {
         return false;
     }
-    awaitEnd(player);
+    std::vector<std::string> asked;
+    for (const MediaPlayer& control : controlsOf(*bus, player)) {
+        if (askToQuit(*bus, control)) {
+            asked.push_back(control.connection);
+        }
+    }
+    if (asked.empty()) {
+        return false;
+    }
+    awaitEnd(*bus, player, asked);
     return true;
 }
 
 bool askLinuxPlayerToStop(const PlayerIdentity& player) {
-    return askPlayer(player, askToStop);
+    const auto bus = SessionBus::connect();
+    if (!bus || !player.known()) {
+        return false;
+    }
+    bool asked = false;
+    for (const MediaPlayer& control : controlsOf(*bus, player)) {
+        asked = askToStop(*bus, control) || asked;
+    }
+    return asked;
 }
 
 } // namespace velquist::linux_backend
