@@ -424,6 +424,10 @@ void testPlayerWindowByProcess(SystemServices& system, const TempFolder& folder,
         TestWindow bystander("by process.spc - WinSPC");
         CHECK(system.findPlayerWindow(result.player) == titled);
 
+        check::setCase("player window: of two titled alike, the entry's player's first");
+        CHECK(system.findWindow("by process.spc - WinSPC", result.player) == titled);
+        CHECK(system.findWindow("by process.spc - WinSPC", {}) == bystander.id());
+
         check::setCase("player window: another process's window never");
         const DWORD self = GetCurrentProcessId();
         CHECK(system.findPlayerWindow({self, 1}) == 0);
