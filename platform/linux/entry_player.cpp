@@ -38,7 +38,7 @@ EntryPlayer playerOfFile(const SessionBus& bus, const PlayerIdentity& launched) 
         if (!playsFile(bus, player, launched.file)) {
             continue;
         }
-        const EntryPlayer found = judged(player.process, launched);
+        EntryPlayer found = judged(player.process, launched);
         if (found.startedByVelquist) {
             return found;
         }
@@ -98,7 +98,7 @@ EntryPlayer findLinuxEntryPlayer(const PlayerIdentity& launched) {
         return {};
     }
     if (!launched.application.empty()) {
-        const EntryPlayer byName = judged(ownerOfName(*bus, launched.application), launched);
+        EntryPlayer byName = judged(ownerOfName(*bus, launched.application), launched);
         if (byName.found()) {
             return byName;
         }
