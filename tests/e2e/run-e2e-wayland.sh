@@ -135,18 +135,8 @@ walk(json.load(sys.stdin))'
 window_named() { windows | grep -q "^$1|"; }
 focused_named() { windows | grep -q "^$1|.*|True$"; }
 
-# A silent SPC file, as run-e2e.sh makes it.
-spc_file() {
-  {
-    printf 'SNES-SPC700 Sound File Data v0.30\x1a\x1a\x1b\x1e'
-    printf '\x00\x02\x00\x00\x00\x00\xef'
-    head -c $((0x100 - 0x2c)) /dev/zero
-    head -c 65536 /dev/zero
-    head -c $((0x6c)) /dev/zero
-    printf '\xe0'
-    head -c $((128 - 0x6d + 64 + 64)) /dev/zero
-  } >"$list_dir/$1"
-}
+# shellcheck source=tests/e2e/silent-spc.sh
+. "$(dirname "$(realpath "$0")")/silent-spc.sh"
 
 # Writes "start <file> <ms>" when an mpv for a file of the list appears and "end <file> <ms>"
 # when it has ended; "shown <file>" once sway lists its window.
@@ -185,7 +175,7 @@ read -r -a entry_times <<<"$times"
 : >"$log"
 : >"$list_dir/songs.spl"
 for k in 0 1 2; do
-  spc_file "${names[k]}"
+  silent_spc "$list_dir/${names[k]}"
   printf '%s,%s\r\n' "${names[k]}" "${entry_times[k]}" >>"$list_dir/songs.spl"
 done
 

@@ -358,20 +358,10 @@ registry_snapshot() {
   done
 }
 
-# spc_file NAME [FOLDER]: a valid SPC file that plays silence: the header (signature, no
-# ID666 tag, version 30, PC 0x0200, SP 0xEF), 64 KiB of RAM (all NOP), the 128 DSP registers
-# (FLG 0xE0: reset, muted, echo off), then the unused and extra RAM.
-spc_file() {
-  {
-    printf 'SNES-SPC700 Sound File Data v0.30\x1a\x1a\x1b\x1e'
-    printf '\x00\x02\x00\x00\x00\x00\xef'
-    head -c $((0x100 - 0x2c)) /dev/zero
-    head -c 65536 /dev/zero
-    head -c $((0x6c)) /dev/zero
-    printf '\xe0'
-    head -c $((128 - 0x6d + 64 + 64)) /dev/zero
-  } >"${2:-$list_dir}/$1"
-}
+# spc_file NAME [FOLDER]: a silent SPC file NAME in FOLDER (the list's folder by default).
+# shellcheck source=tests/e2e/silent-spc.sh
+. "$(dirname "$(realpath "$0")")/silent-spc.sh"
+spc_file() { silent_spc "${2:-$list_dir}/$1"; }
 
 # For mpv: writes "start <file> <cwd> <ms>" when an mpv process playing a file of the list
 # appears, and "close <file> <ms>" once that process shows no window any more. The start is
