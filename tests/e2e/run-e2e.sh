@@ -363,6 +363,10 @@ registry_snapshot() {
 . "$(dirname "$(realpath "$0")")/silent-spc.sh"
 spc_file() { silent_spc "${2:-$list_dir}/$1"; }
 
+# Whether the process has ended and waits to be collected (a zombie): an mpv that GIO
+# started belongs to whoever collects orphans, which may take its time.
+ended_process() { [ "$(cut -d' ' -f3 "/proc/$1/stat" 2>/dev/null)" = Z ]; }
+
 # For mpv: writes "start <file> <cwd> <ms>" when an mpv process playing a file of the list
 # appears, and "close <file> <ms>" once that process shows no window any more. The start is
 # the process's own start time (the kernel's, in clock ticks after boot), so that it does not
@@ -388,7 +392,7 @@ watch_mpv() {
       [ "${file_of[$pid]}" = done ] && continue
       if [ -n "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null)" ]; then
         shown[$pid]=1
-      elif [ -n "${shown[$pid]:-}" ] || ! kill -0 "$pid" 2>/dev/null; then
+      elif [ -n "${shown[$pid]:-}" ] || ! kill -0 "$pid" 2>/dev/null || ended_process "$pid"; then
         echo "close ${file_of[$pid]} $(now_ms)" >>"$log"
         file_of[$pid]=done
       fi
