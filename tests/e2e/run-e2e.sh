@@ -97,6 +97,7 @@ main_window=""
 keeper_fd=""
 watcher_pid=""
 bus_pid=""
+own_mpv=""
 
 # ---------------------------------------------------------------- reporting and cleanup
 
@@ -132,6 +133,7 @@ cleanup() {
   fi
   for pid in $(standin_pids); do kill "$pid" 2>/dev/null; done
   [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null
+  [ -n "$own_mpv" ] && kill "$own_mpv" 2>/dev/null
   if [ "$player" = wine ]; then
     [ -n "$keeper_fd" ] && exec {keeper_fd}>&-
     "$wineserver" -k 2>/dev/null
@@ -659,7 +661,6 @@ case_plays_list() {
   write_list "$list_dir/songs.spl" "$line_end" "${the_list[@]}"
   # Without a window, mpv is asked to end: the user's own mpv, playing a file of the same
   # name, is never.
-  local own_mpv=""
   if [ "$player" = mpv-nowindow ]; then
     mkdir -p "$work/own"
     spc_file first.spc "$work/own"
@@ -674,6 +675,7 @@ case_plays_list() {
   if [ -n "$own_mpv" ]; then
     kill -0 "$own_mpv" 2>/dev/null || fail "the user's own mpv was ended"
     kill "$own_mpv"
+    own_mpv=""
     note "the user's own mpv played on"
   fi
   # A player's question is never what gets closed while its main window is there.
