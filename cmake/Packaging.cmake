@@ -55,12 +55,13 @@ set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 
 # The libraries the program links come from dpkg-shlibdeps. What it cannot see: Qt's X11
-# platform plugin (without it no window opens) and Qt's SVG plugin (the window's icon).
+# and Wayland platform plugins (without one for the desktop no window opens; on a Wayland
+# desktop the window is a native one) and Qt's SVG plugin (the window's icon).
 # Recommended: the MIME database, so that file managers know ".spc" files as audio/x-spc;
 # the menu cache, which lists the players that declare that type; and xdg-mime, with which
 # the user makes one of them the default.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-wayland, libqt6svg6")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "shared-mime-info, desktop-file-utils, xdg-utils")
 
 include(CPack)

@@ -33,8 +33,9 @@ struct WorkingState {
 
     bool clockOn = false; // the play clock Timer1
 
-    // The process started for the current entry: the one player whose window may be closed
-    // when no window carries the entry's title. Not known until an entry is started.
+    // The current entry's player as its launch identified it: the one player that may be
+    // closed, quit or asked to end when no window carries the entry's title. Empty until an
+    // entry is started.
     PlayerIdentity player;
 
     // The text of txtLoad.

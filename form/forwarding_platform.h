@@ -15,9 +15,23 @@ public:
                                    const std::string& workingDirectory) override {
         return system_.openWithSpcPlayer(path, workingDirectory);
     }
-    WindowId findWindow(const std::string& title) override { return system_.findWindow(title); }
+    WindowId findWindow(const std::string& title, const PlayerIdentity& preferred) override {
+        return system_.findWindow(title, preferred);
+    }
+    EntryPlayer findEntryPlayer(const PlayerIdentity& launched) override {
+        return system_.findEntryPlayer(launched);
+    }
     WindowId findPlayerWindow(const PlayerIdentity& player) override {
         return system_.findPlayerWindow(player);
+    }
+    bool askPlayerToQuit(const PlayerIdentity& player) override {
+        return system_.askPlayerToQuit(player);
+    }
+    bool askPlayerToStop(const PlayerIdentity& player) override {
+        return system_.askPlayerToStop(player);
+    }
+    bool terminatePlayer(const PlayerIdentity& player) override {
+        return system_.terminatePlayer(player);
     }
     void releasePlayer(const PlayerIdentity& player) override { system_.releasePlayer(player); }
     bool postCloseRequest(WindowId window) override { return system_.postCloseRequest(window); }

@@ -29,17 +29,38 @@ enum class MessageStyle {
     Warning = 48, // exclamation icon and OK
 };
 
-// The process that opening a file started, as the system identifies it; the logic only
-// keeps it and hands it back. `process` 0 means "not known" (the desktop did not say, or
-// handed the file to a program that was already running).
+// The entry's player as the launch identifies it; the logic only keeps it and hands it back.
+// `process` 0 means "no process known" (the desktop did not say, or handed the file to a
+// program that was already running or that it starts by other means); the other fields then
+// let the system find the player afterwards.
 struct PlayerIdentity {
     std::uint64_t process = 0; // the system's process number
     // When that process started, in the system's own units: a process number that a later
     // process reuses never matches, because that process started at another time.
     std::uint64_t startTime = 0;
+    // The application the desktop asked to open the file, by the desktop's own name for it,
+    // when the desktop starts it by a means that names no process; empty otherwise.
+    std::string application{};
+    // The file the launch opened; empty when the system does not follow players by file.
+    std::string file{};
+    // When the launch was made, in startTime's units: a player whose process began earlier
+    // is the user's own.
+    std::uint64_t launchTime = 0;
 
     bool known() const { return process != 0; }
+    // Whether the system has anything to find the entry's player by.
+    bool followable() const { return known() || !application.empty() || !file.empty(); }
     friend bool operator==(const PlayerIdentity&, const PlayerIdentity&) = default;
+};
+
+// The entry's player as the system finds it when the entry ends.
+struct EntryPlayer {
+    PlayerIdentity process; // its process (number and start time); not known when none found
+    // Its process began after the launch: it may be closed, quit or asked to end. Otherwise
+    // it is the user's own, which is only ever asked to stop playing.
+    bool startedByVelquist = false;
+
+    bool found() const { return process.known(); }
 };
 
 // The result of asking the desktop to open a file with the SPC player.
@@ -72,12 +93,31 @@ public:
                                            const std::string& workingDirectory) = 0;
 
     // The top-level window whose title equals `title` (ASCII letter case ignored), or 0.
-    virtual WindowId findWindow(const std::string& title) = 0;
+    // Where several do, a window of `preferred` (or of a process it started) comes first,
+    // else the one highest in the stack.
+    virtual WindowId findWindow(const std::string& title, const PlayerIdentity& preferred) = 0;
 
-    // The top-level window, highest in the stack, that belongs to `player` or to a process
-    // it started (directly or further down); 0 when there is none or `player` is not known.
-    // A window of any other process is never returned.
+    // The entry's player, found from what its launch told: the process started, when it
+    // still runs; else the application the desktop started by name; else the running player
+    // that plays the launch's file. Not found when none of them runs. The program itself is
+    // never found.
+    virtual EntryPlayer findEntryPlayer(const PlayerIdentity& launched) = 0;
+
+    // The top-level window of `player` or of a process it started (directly or further
+    // down): its main window before any dialog, the one highest in the stack first; 0 when
+    // there is none or `player` is not known. A window of any other process is never returned.
     virtual WindowId findPlayerWindow(const PlayerIdentity& player) = 0;
+
+    // Asks the player, through the control that players offer the desktop, to quit (false
+    // when it offers none or cannot quit) or to stop playing and keep running (false when it
+    // offers none).
+    virtual bool askPlayerToQuit(const PlayerIdentity& player) = 0;
+    virtual bool askPlayerToStop(const PlayerIdentity& player) = 0;
+
+    // Asks the player's process and the processes it started, those first, to end, the way
+    // the system asks a program to end cleanly; never forces them. False when the player no
+    // longer runs or the system has no such request.
+    virtual bool terminatePlayer(const PlayerIdentity& player) = 0;
 
     // The entry that `player` was started for has ended: whatever the system holds to
     // follow that process is given back. The process itself is left alone.

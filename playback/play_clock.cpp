@@ -13,14 +13,33 @@ void stopClock(WorkingState& state, Platform& platform) {
     platform.setClockRunning(false);
 }
 
-// The window to close at the entry's end: the one titled as the player names it, else a
-// window of the player started for this entry (a player that titles its window its own way).
-WindowId playerWindow(const WorkingState& state, Platform& platform) {
-    const WindowId titled = platform.findWindow(state.cmbSpc.currentText + " - WinSPC");
-    if (titled != 0 || !state.player.known()) {
-        return titled;
+// Ends the entry's player at its time, by the first rule that finds something: the window
+// titled as the player names it; a window of the player started for this entry (a player
+// that titles its window its own way); the player's own control, asked to quit; a request
+// to its processes to end. The user's own player, which was handed the file, is only asked
+// to stop playing. False when nothing of the player was found: it is gone.
+bool endEntryPlayer(const std::string& title, const PlayerIdentity& launched, Platform& platform) {
+    WindowId window = platform.findWindow(title, launched);
+    EntryPlayer player;
+    if (window == 0 && launched.followable()) {
+        player = platform.findEntryPlayer(launched);
+        if (player.startedByVelquist) {
+            window = platform.findPlayerWindow(player.process);
+        }
     }
-    return platform.findPlayerWindow(state.player);
+    if (window != 0) {
+        if (!platform.postCloseRequest(window)) {
+            platform.showMessage("Error posting message.", MessageStyle::Plain);
+        }
+        return true;
+    }
+    if (!player.found()) {
+        return false;
+    }
+    if (!player.startedByVelquist) {
+        return platform.askPlayerToStop(player.process);
+    }
+    return platform.askPlayerToQuit(player.process) || platform.terminatePlayer(player.process);
 }
 
 } // namespace
@@ -32,28 +51,14 @@ void Timer1_Timer(WorkingState& state, Platform& platform) {
     }
 }
 
-void stopPlaying(WorkingState& state, Platform& platform) {
-    if (!state.clockOn) {
-        return;
-    }
-    const WindowId player = playerWindow(state, platform);
-    followPlayer(state, platform, {});
-    stopClock(state, platform);
-    if (player != 0 && !platform.postCloseRequest(player)) {
-        platform.showMessage("Error posting message.", MessageStyle::Plain);
-    }
-}
-
 void endPlayingEntry(WorkingState& state, Platform& platform) {
-    const WindowId player = playerWindow(state, platform);
-    // The entry's time is up: its player is no longer followed, whatever happens next.
+    const bool ended =
+        endEntryPlayer(state.cmbSpc.currentText + " - WinSPC", state.player, platform);
+    // The entry has ended: its player is no longer followed, whatever happens next.
     followPlayer(state, platform, {});
-    if (player == 0) {
+    if (!ended) {
         stopClock(state, platform);
         return;
-    }
-    if (!platform.postCloseRequest(player)) {
-        platform.showMessage("Error posting message.", MessageStyle::Plain);
     }
 
     const auto lastIndex = static_cast<std::int64_t>(state.cmbSpc.count()) - 1;
@@ -63,6 +68,15 @@ void endPlayingEntry(WorkingState& state, Platform& platform) {
     }
     ++state.txtSpcCount;
     cmdPlay_Click(state, platform);
+}
+
+void stopPlaying(WorkingState& state, Platform& platform) {
+    if (!state.clockOn) {
+        return;
+    }
+    endEntryPlayer(state.cmbSpc.currentText + " - WinSPC", state.player, platform);
+    followPlayer(state, platform, {});
+    stopClock(state, platform);
 }
 
 } // namespace velquist

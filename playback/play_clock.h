@@ -5,8 +5,8 @@
 
 namespace velquist {
 
-// One tick of the play clock: counts a second and, when the entry's time is reached, closes
-// the player's window and starts the next entry.
+// One tick of the play clock: counts a second and, when the entry's time is reached, ends
+// the entry's player (closes its window, or asks it to quit or stop) and starts the next entry.
 void Timer1_Timer(WorkingState& state, Platform& platform);
 
 // Ends the playing entry as its time being reached does: its player is asked to close and

@@ -7,14 +7,21 @@ packages=(
   # build
   build-essential cmake pkg-config clang libclang-rt-14-dev clang-format clang-tidy
   qt6-base-dev qt6-base-dev-tools libqt6svg6 libgl-dev
+  # running as a native Wayland client
+  qt6-wayland
   libglib2.0-dev libxcb1-dev libxcb-res0-dev libx11-dev libx11-xcb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # velquist-mklist reads the play lengths of SPC files with libgme
   libgme-dev
   # running the tests: a virtual X server, a window manager, input and window tools
   xvfb xauth openbox xdotool x11-utils xfonts-base procps
-  # a session bus of the tests' own, and a media controller to drive the program through it
-  dbus-daemon playerctl
+  # a session bus of the tests' own, a look at it from the scripts, and a media controller
+  # to drive the program through it
+  dbus-daemon libglib2.0-bin playerctl
+  # a Wayland desktop without a screen, and typing into it
+  sway wtype
+  # a player that keeps one copy running and hands it the files
+  audacious
   # a real SPC player for the end-to-end run (it plays SPC files through libgme)
   mpv
   # the desktop's file-type database and default-application tools

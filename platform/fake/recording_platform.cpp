@@ -46,20 +46,76 @@ void RecordingPlatform::releasePlayer(const PlayerIdentity& player) {
     releasedPlayers.push_back(player);
 }
 
-WindowId RecordingPlatform::findWindow(const std::string& title) {
+WindowId RecordingPlatform::findWindow(const std::string& title, const PlayerIdentity& preferred) {
     log.push_back("find " + title);
     lookups.push_back(title);
+    std::vector<WindowId> titled;
+    for (const auto& [windowTitle, id] : stackedWindows) {
+        if (equalIgnoringAsciiCase(windowTitle, title)) {
+            titled.push_back(id);
+        }
+    }
     for (const auto& [windowTitle, id] : windowsByTitle) {
         if (equalIgnoringAsciiCase(windowTitle, title)) {
+            titled.push_back(id);
+        }
+    }
+    for (const WindowId id : titled) {
+        const auto owner = windowOwners.find(id);
+        if (preferred.known() && owner != windowOwners.end() &&
+            owner->second == preferred.process) {
             return id;
         }
     }
-    return 0;
+    return titled.empty() ? 0 : titled.front();
+}
+
+EntryPlayer RecordingPlatform::findEntryPlayer(const PlayerIdentity& launched) {
+    if (launched.known()) {
+        log.push_back("locate player " + std::to_string(launched.process));
+    } else if (!launched.application.empty()) {
+        log.push_back("locate application " + launched.application);
+    } else {
+        log.push_back("locate file " + launched.file);
+    }
+    const auto found = foundPlayers.find(launched.process);
+    if (found != foundPlayers.end()) {
+        return found->second;
+    }
+    if (!launched.known()) {
+        return {};
+    }
+    return {{launched.process, launched.startTime}, true};
+}
+
+bool RecordingPlatform::askPlayerToQuit(const PlayerIdentity& player) {
+    log.push_back("quit " + std::to_string(player.process));
+    const bool asked = playersWithControl.count(player.process) != 0;
+    if (asked) {
+        endings.push_back(log.back());
+    }
+    return asked;
+}
+
+bool RecordingPlatform::askPlayerToStop(const PlayerIdentity& player) {
+    log.push_back("stop " + std::to_string(player.process));
+    const bool asked = playersWithControl.count(player.process) != 0;
+    if (asked) {
+        endings.push_back(log.back());
+    }
+    return asked;
+}
+
+bool RecordingPlatform::terminatePlayer(const PlayerIdentity& player) {
+    log.push_back("terminate " + std::to_string(player.process));
+    endings.push_back(log.back());
+    return true;
 }
 
 bool RecordingPlatform::postCloseRequest(WindowId window) {
     log.push_back("close " + std::to_string(window));
     closeRequests.push_back(window);
+    endings.push_back(log.back());
     return closeRequestsSucceed;
 }
 

@@ -38,7 +38,16 @@ public:
     // The players that successive launches start, one each, in order; once used up, a launch
     // reports launchResult.player.
     std::deque<PlayerIdentity> startedPlayers;
-    std::map<std::uint64_t, WindowId> windowsByPlayer;    // by process number
+    std::map<std::uint64_t, WindowId> windowsByPlayer; // by process number
+    // More titled windows, the top of the stack first, sought before windowsByTitle; with
+    // windowOwners, the process number each window belongs to, for the title's tie-break.
+    std::vector<std::pair<std::string, WindowId>> stackedWindows;
+    std::map<WindowId, std::uint64_t> windowOwners;
+    // What findEntryPlayer finds for a launch, by the process number the launch named (0 for
+    // none). A launch not listed finds the process it named, started by Velquist.
+    std::map<std::uint64_t, EntryPlayer> foundPlayers;
+    // Players, by process number, that offer the control to quit or stop them.
+    std::set<std::uint64_t> playersWithControl;
     std::deque<std::optional<std::string>> dialogAnswers; // nothing = Cancel
     bool setCurrentDirectorySucceeds = true;
     // Runs while a message box is "open", before showMessage returns.
@@ -52,6 +61,9 @@ public:
     std::vector<std::string> lookups;
     std::vector<WindowId> closeRequests;
     std::vector<PlayerIdentity> releasedPlayers;
+    // Every player closed, quit, stopped or asked to end, as "close 1010", "quit 101",
+    // "stop 101", "terminate 101".
+    std::vector<std::string> endings;
     std::vector<Message> messages;
     std::vector<bool> clockSwitches;
     bool clockRunning = false;
@@ -59,8 +71,12 @@ public:
     // --- Platform -----------------------------------------------------------------------
     LaunchResult openWithSpcPlayer(const std::string& path,
                                    const std::string& workingDirectory) override;
-    WindowId findWindow(const std::string& title) override;
+    WindowId findWindow(const std::string& title, const PlayerIdentity& preferred) override;
+    EntryPlayer findEntryPlayer(const PlayerIdentity& launched) override;
     WindowId findPlayerWindow(const PlayerIdentity& player) override;
+    bool askPlayerToQuit(const PlayerIdentity& player) override;
+    bool askPlayerToStop(const PlayerIdentity& player) override;
+    bool terminatePlayer(const PlayerIdentity& player) override;
     void releasePlayer(const PlayerIdentity& player) override;
     bool postCloseRequest(WindowId window) override;
     std::string currentDirectory() override;

@@ -35,8 +35,28 @@ void enterWorkingDirectory(gpointer folder) {
 void notePlayer(GDesktopAppInfo* /*application*/, GPid pid, gpointer player) {
     auto& identity = *static_cast<PlayerIdentity*>(player);
     if (!identity.known()) {
-        identity = identifyProcess(pid);
+        const PlayerIdentity started = identifyProcess(pid);
+        identity.process = started.process;
+        identity.startTime = started.startTime;
     }
+}
+
+// The bus name of a desktop entry that the session bus starts (DBusActivatable): its desktop
+// file ID without ".desktop". Empty for an entry that is started as a process.
+std::string busActivatedName(GAppInfo* application) {
+    if (!G_IS_DESKTOP_APP_INFO(application) ||
+        !g_desktop_app_info_get_boolean(G_DESKTOP_APP_INFO(application), "DBusActivatable")) {
+        return {};
+    }
+    const char* id = g_app_info_get_id(application);
+    std::string name = id != nullptr ? id : "";
+    constexpr std::string_view suffix = ".desktop";
+    if (name.size() <= suffix.size() ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) {
+        return {};
+    }
+    name.resize(name.size() - suffix.size());
+    return g_dbus_is_name(name.c_str()) ? name : std::string();
 }
 
 std::string takeMessage(GError* error) {
@@ -70,6 +90,11 @@ LaunchResult launchDefaultApplication(const char* mimeType, const std::string& p
     GError* error = nullptr;
     gboolean started = FALSE;
     PlayerIdentity player;
+    // What lets the player be found when the launch names no process of its own: the file,
+    // the time of the launch, and the application the session bus starts by name.
+    player.file = path;
+    player.launchTime = startTimeNow();
+    player.application = busActivatedName(application.get());
     if (G_IS_DESKTOP_APP_INFO(application.get())) {
         // The plain launch call has no way to set the working folder; this one hands us the
         // child between fork and exec. An entry that asks for D-Bus activation is started by

@@ -15,7 +15,8 @@ inline constexpr const char* spcMimeType = "audio/x-spc";
 // `path` as its argument, running in `workingDirectory` (when not empty). Whatever type the
 // file's own name or content suggests plays no part. Does not wait for the application.
 // The result names the process started, when GIO started one itself (not for an entry that
-// the session bus activates).
+// the session bus activates: then it names the application's bus name), and always the file
+// and the time of the launch.
 LaunchResult launchDefaultApplication(const char* mimeType, const std::string& path,
                                       const std::string& workingDirectory);
 

@@ -1,6 +1,8 @@
 // The operating system's services on Linux: each call goes to the part that does that job.
+#include "platform/linux/entry_player.h"
 #include "platform/linux/file_system.h"
 #include "platform/linux/gio_launcher.h"
+#include "platform/linux/process_termination.h"
 #include "platform/linux/x11_close_request.h"
 #include "platform/linux/x11_player_window.h"
 #include "platform/linux/x11_window_lookup.h"
@@ -16,11 +18,23 @@ public:
         return linux_backend::launchDefaultApplication(linux_backend::spcMimeType, path,
                                                        workingDirectory);
     }
-    WindowId findWindow(const std::string& title) override {
-        return linux_backend::findX11Window(title);
+    WindowId findWindow(const std::string& title, const PlayerIdentity& preferred) override {
+        return linux_backend::findX11Window(title, preferred);
+    }
+    EntryPlayer findEntryPlayer(const PlayerIdentity& launched) override {
+        return linux_backend::findLinuxEntryPlayer(launched);
     }
     WindowId findPlayerWindow(const PlayerIdentity& player) override {
         return linux_backend::findX11PlayerWindow(player);
+    }
+    bool askPlayerToQuit(const PlayerIdentity& player) override {
+        return linux_backend::askLinuxPlayerToQuit(player);
+    }
+    bool askPlayerToStop(const PlayerIdentity& player) override {
+        return linux_backend::askLinuxPlayerToStop(player);
+    }
+    bool terminatePlayer(const PlayerIdentity& player) override {
+        return linux_backend::terminateProcessTree(player);
     }
     // The player is known by its number and start time alone: nothing is held for it.
     void releasePlayer(const PlayerIdentity& /*player*/) override {}

@@ -1,10 +1,15 @@
 #include "platform/linux/process_tree.h"
 
 #include <charconv>
+#include <ctime>
+#include <dirent.h>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 
 namespace velquist::linux_backend {
 namespace {
@@ -12,7 +17,12 @@ namespace {
 // Deeper than any real chain of launchers; a longer walk stops there.
 constexpr int maxAncestry = 256;
 
+struct CloseDirectory {
+    void operator()(DIR* directory) const { closedir(directory); }
+};
+
 struct ProcessStat {
+    bool ended = false; // a zombie, or dead: it has ended and waits to be collected
     pid_t parent = 0;
     std::uint64_t startTime = 0;
 };
@@ -37,7 +47,9 @@ std::optional<ProcessStat> readStat(pid_t pid) {
     bool haveParent = false;
     for (int number = 3; number <= 22 && fields >> field; ++number) {
         const char* end = field.data() + field.size();
-        if (number == 4) {
+        if (number == 3) {
+            stat.ended = field == "Z" || field == "X";
+        } else if (number == 4) {
             haveParent = std::from_chars(field.data(), end, stat.parent).ec == std::errc{};
         } else if (number == 22) {
             const bool ok = std::from_chars(field.data(), end, stat.startTime).ec == std::errc{};
@@ -51,7 +63,7 @@ std::optional<ProcessStat> readStat(pid_t pid) {
 
 PlayerIdentity identifyProcess(pid_t pid) {
     const auto stat = readStat(pid);
-    if (!stat) {
+    if (!stat || stat->ended) {
         return {};
     }
     return {static_cast<std::uint64_t>(pid), stat->startTime};
@@ -77,6 +89,56 @@ bool descendsFrom(pid_t pid, const PlayerIdentity& ancestor) {
         pid = stat->parent;
     }
     return false;
+}
+
+std::uint64_t startTimeNow() {
+    // The kernel counts start times from boot, suspended time included: CLOCK_BOOTTIME.
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    const auto ticksPerSecond = static_cast<std::uint64_t>(sysconf(_SC_CLK_TCK));
+    return static_cast<std::uint64_t>(now.tv_sec) * ticksPerSecond +
+           static_cast<std::uint64_t>(now.tv_nsec) * ticksPerSecond / 1'000'000'000u;
+}
+
+std::vector<PlayerIdentity> processTree(const PlayerIdentity& root) {
+    const auto rootStat = readStat(static_cast<pid_t>(root.process));
+    if (!root.known() || !rootStat || rootStat->startTime != root.startTime) {
+        return {};
+    }
+    std::multimap<pid_t, PlayerIdentity> children; // by parent
+    const std::unique_ptr<DIR, CloseDirectory> proc(opendir("/proc"));
+    for (dirent* entry = proc ? readdir(proc.get()) : nullptr; entry != nullptr;
+         entry = readdir(proc.get())) {
+        pid_t pid = 0;
+        const char* name = entry->d_name;
+        const char* end = name + std::char_traits<char>::length(name);
+        if (std::from_chars(name, end, pid).ptr != end || pid <= 0) {
+            continue;
+        }
+        if (const auto stat = readStat(pid)) {
+            children.emplace(stat->parent,
+                             PlayerIdentity{static_cast<std::uint64_t>(pid), stat->startTime});
+        }
+    }
+    // Level by level down from the root, then the deepest level first.
+    std::vector<std::vector<PlayerIdentity>> levels{{root}};
+    for (int depth = 0; depth < maxAncestry && !levels.back().empty(); ++depth) {
+        std::vector<PlayerIdentity> next;
+        for (const PlayerIdentity& parent : levels.back()) {
+            const auto [first, last] = children.equal_range(static_cast<pid_t>(parent.process));
+            for (auto child = first; child != last; ++child) {
+                if (child->second.startTime >= parent.startTime) {
+                    next.push_back(child->second);
+                }
+            }
+        }
+        levels.push_back(std::move(next));
+    }
+    std::vector<PlayerIdentity> tree;
+    for (auto level = levels.rbegin(); level != levels.rend(); ++level) {
+        tree.insert(tree.end(), level->begin(), level->end());
+    }
+    return tree;
 }
 
 } // namespace velquist::linux_backend

@@ -2,11 +2,13 @@
 
 #include "platform/linux/process_tree.h"
 #include "platform/linux/x11_clients.h"
+#include "platform/linux/x11_properties.h"
 #include "platform/linux/x11_session.h"
 #include "platform/linux/x11_window_owner.h"
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 
@@ -33,6 +35,29 @@ std::vector<bool> mapped(const X11Session& session, const std::vector<XWindow>& 
     return result;
 }
 
+// Whether each window is a dialog or another transient window (one that belongs to another
+// window: WM_TRANSIENT_FOR) rather than a main window.
+std::vector<bool> secondary(const X11Session& session, const std::vector<XWindow>& windows) {
+    std::vector<PendingProperty> owners;
+    std::vector<PendingProperty> types;
+    for (const XWindow window : windows) {
+        owners.push_back(requestProperty(session, window, XCB_ATOM_WM_TRANSIENT_FOR, 0));
+        types.push_back(
+            requestProperty(session, window, session.atom(Atom::NetWmWindowType), XCB_ATOM_ATOM));
+    }
+    const XAtom dialog = session.atom(Atom::NetWmWindowTypeDialog);
+    std::vector<bool> result;
+    result.reserve(windows.size());
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        const bool transient = takePresence(session, owners[i]);
+        const auto type = takeListProperty(session, types[i]);
+        const bool isDialog =
+            dialog != 0 && type && std::find(type->begin(), type->end(), dialog) != type->end();
+        result.push_back(transient || isDialog);
+    }
+    return result;
+}
+
 } // namespace
 
 WindowId findX11PlayerWindow(const PlayerIdentity& player) {
@@ -44,6 +69,7 @@ WindowId findX11PlayerWindow(const PlayerIdentity& player) {
         return 0;
     }
     std::map<pid_t, bool> ours; // each process is followed up its line once
+    std::vector<XWindow> found; // the player's windows, the top of each stack first
     for (const XWindow root : session->roots()) {
         const TopLevelClients clients = topLevelClients(*session, root);
         const auto owners = windowProcesses(*session, clients.windows);
@@ -58,11 +84,19 @@ WindowId findX11PlayerWindow(const PlayerIdentity& player) {
                 known->second = descendsFrom(*owners[i], player);
             }
             if (known->second) {
-                return clients.windows[i];
+                found.push_back(clients.windows[i]);
             }
         }
     }
-    return 0;
+    // A question the player asks (its first-run dialog) is never what gets closed while its
+    // main window is there.
+    const auto dialogs = secondary(*session, found);
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        if (!dialogs[i]) {
+            return found[i];
+        }
+    }
+    return found.empty() ? 0 : found.front();
 }
 
 } // namespace velquist::linux_backend

@@ -25,6 +25,8 @@ constexpr std::array<const char*, static_cast<std::size_t>(Atom::Count)> atomNam
     "WM_PROTOCOLS",
     "WM_DELETE_WINDOW",
     "_NET_WM_PID",
+    "_NET_WM_WINDOW_TYPE",
+    "_NET_WM_WINDOW_TYPE_DIALOG",
 };
 
 int returnFromIoError(Display*) {

@@ -42,6 +42,8 @@ enum class Atom {
     WmProtocols,
     WmDeleteWindow,
     NetWmPid,
+    NetWmWindowType,
+    NetWmWindowTypeDialog,
     Count
 };
 

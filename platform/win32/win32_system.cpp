@@ -154,16 +154,29 @@ public:
         return {false, win32::launchFailureText(shellCode, ok ? ERROR_SUCCESS : systemError), {}};
     }
 
+    EntryPlayer findEntryPlayer(const PlayerIdentity& launched) override {
+        // Only the process this program started and still holds is known here.
+        if (heldProcess(launched) == nullptr) {
+            return {};
+        }
+        return {{launched.process, launched.startTime}, true};
+    }
+
     WindowId findPlayerWindow(const PlayerIdentity& player) override {
         // Only a process this program started and still holds: while its handle is open,
         // its number cannot pass to another process.
-        const auto held = players_.find(static_cast<DWORD>(player.process));
-        if (!player.known() || held == players_.end() ||
-            win32::processCreationTime(held->second) != player.startTime) {
+        if (heldProcess(player) == nullptr) {
             return 0;
         }
-        return toWindowId(win32::findProcessTreeWindow(held->first, player.startTime));
+        return toWindowId(
+            win32::findProcessTreeWindow(static_cast<DWORD>(player.process), player.startTime));
     }
+
+    // Windows players offer no common control to quit or stop them, and a process is only
+    // ever asked to end through its windows.
+    bool askPlayerToQuit(const PlayerIdentity& /*player*/) override { return false; }
+    bool askPlayerToStop(const PlayerIdentity& /*player*/) override { return false; }
+    bool terminatePlayer(const PlayerIdentity& /*player*/) override { return false; }
 
     void releasePlayer(const PlayerIdentity& player) override {
         const auto held = players_.find(static_cast<DWORD>(player.process));
@@ -173,12 +186,24 @@ public:
         }
     }
 
-    WindowId findWindow(const std::string& title) override {
+    WindowId findWindow(const std::string& title, const PlayerIdentity& preferred) override {
         const std::optional<std::wstring> wide = toApiText(title);
         if (!wide) {
             return 0;
         }
-        return toWindowId(FindWindowW(nullptr, wide->c_str()));
+        // FindWindowEx walks the top-level windows with the title down the Z order; where
+        // several carry it, the one of the entry's own player comes first.
+        const HWND first = FindWindowExW(nullptr, nullptr, nullptr, wide->c_str());
+        const bool preferring = heldProcess(preferred) != nullptr;
+        for (HWND window = first; preferring && window != nullptr;
+             window = FindWindowExW(nullptr, window, nullptr, wide->c_str())) {
+            DWORD process = 0;
+            GetWindowThreadProcessId(window, &process);
+            if (process == preferred.process) {
+                return toWindowId(window);
+            }
+        }
+        return toWindowId(first);
     }
 
     bool postCloseRequest(WindowId window) override {
@@ -292,6 +317,17 @@ public:
     PathStyle pathStyle() const override { return PathStyle::Windows; }
 
 private:
+    // The handle of `player`'s process while this program holds it and the number still
+    // names that process (same creation time); nullptr otherwise.
+    HANDLE heldProcess(const PlayerIdentity& player) const {
+        const auto held = players_.find(static_cast<DWORD>(player.process));
+        if (!player.known() || held == players_.end() ||
+            win32::processCreationTime(held->second) != player.startTime) {
+            return nullptr;
+        }
+        return held->second;
+    }
+
     // Keeps the handle of the process the shell started, until its entry ends. The shell
     // gives none when it handed the file to a program that was already running (DDE).
     PlayerIdentity holdPlayer(HANDLE process) {

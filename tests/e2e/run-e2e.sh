@@ -4,7 +4,7 @@
 # a window manager or (mpv only) without:
 #
 #   tests/support/with-x.sh --wm -- tests/e2e/run-e2e.sh --case NAME[,NAME...] --velquist PATH
-#       --player native|wine|mpv [--standin PATH] [--source-dir DIR]
+#       --player native|wine|mpv|mpv-nowindow|dialog|bus [--standin PATH] [--source-dir DIR]
 #       [--wine PATH --wineserver PATH] [--times T1,T2,T3] [--program linux|windows]
 #       [--mklist PATH] [--dropper PATH]
 #
@@ -37,11 +37,22 @@
 #                   second start with a list hands it to the running window and ends, one
 #                   without lists ends too; a list dropped on the window (through --dropper,
 #                   tests/e2e/xdnd_drop) is opened
+#   own-copy        (handover player) the user's own copy of the player runs before the
+#                   program starts: the list plays through in it, it is asked to stop at
+#                   each entry's time, and it is never quit
 #   picked-time     a list of times 010, 002, 012, with the last entry's time picked from the
 #                   time box's drop-down (arrow keys) right after "Play": the first entry plays
 #                   for that time instead of its own
 #
 # From a build folder the cases run as "ctest -L e2e" (add -V to see the measured times).
+#
+# Players: "native" is the stand-in (--standin); "dialog" the same stand-in showing a main
+# window of its own title and a dialog above it; "bus" the stand-in of standin_bus_player.py,
+# which the session bus starts (a D-Bus-activated desktop entry; the case gets a bus of its
+# own that knows the service) and which shows no window; "handover" the same stand-in as a
+# player that keeps one copy running (a new start hands the file to it and exits); "mpv"
+# the real mpv with a window;
+# "mpv-nowindow" mpv without one; "wine" the Windows stand-in under Wine.
 #
 # Every case gets its own desktop (XDG folders) in which the player is the default program
 # for audio/x-spc. The stand-in logs "start <file> <cwd> <ms>" and "close <file> <ms>" to
@@ -69,12 +80,13 @@ while [ $# -gt 0 ]; do
     *) echo "run-e2e: unknown argument $1" >&2; exit 2 ;;
   esac
 done
+mpv_like() { [ "$player" = mpv ] || [ "$player" = mpv-nowindow ]; }
 if [ -z "$case_name" ] || [ ! -x "$velquist" ] || [ -z "${DISPLAY:-}" ] ||
-  { [ "$player" != mpv ] && [ ! -f "$standin" ]; }; then
+  { ! mpv_like && [ "$player" != bus ] && [ "$player" != handover ] && [ ! -f "$standin" ]; }; then
   echo "run-e2e: needs --case, an executable --velquist, a --standin and an X display" >&2
   exit 2
 fi
-if [ "$player" = mpv ] && ! command -v mpv >/dev/null; then
+if mpv_like && ! command -v mpv >/dev/null; then
   echo "run-e2e: the mpv player needs mpv installed" >&2
   exit 2
 fi
@@ -100,6 +112,8 @@ velquist_is_child=1
 main_window=""
 keeper_fd=""
 watcher_pid=""
+bus_pid=""
+own_mpv=""
 
 # ---------------------------------------------------------------- reporting and cleanup
 
@@ -109,7 +123,7 @@ note() { printf '[e2e %6.2fs] %s\n' "$(awk -v d=$(($(now_ms) - t0)) 'BEGIN{print
 
 # The players, by the file they were started with; not the program itself, when a list of
 # that folder was given to it.
-standin_pids() { pgrep -f -- "$work/(list|warmup)/" | grep -vx "${velquist_pid:-none}" || true; }
+standin_pids() { pgrep -f -- "$work/(list|warmup|bin)/" | grep -vx "${velquist_pid:-none}" || true; }
 
 show_diagnostics() {
   echo "---- stand-in log ($log)"
@@ -136,6 +150,8 @@ cleanup() {
     wait "$velquist_pid" 2>/dev/null
   fi
   for pid in $(standin_pids); do kill "$pid" 2>/dev/null; done
+  [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null
+  [ -n "$own_mpv" ] && kill "$own_mpv" 2>/dev/null
   if [ "$player" = wine ]; then
     [ -n "$keeper_fd" ] && exec {keeper_fd}>&-
     "$wineserver" -k 2>/dev/null
@@ -210,29 +226,42 @@ setup_desktop() {
 
   needs_no_escape "$standin"
   needs_no_escape "$wine"
-  local exec_line
+  local exec_line entry=velquist-e2e-standin.desktop activatable=false
   if [ "$player" = wine ]; then
     exec_line="$(exec_arg "$wine") $(exec_arg "$standin") %f"
   elif [ "$player" = mpv ]; then
     # mpv as a user would register it: a window of its own, no sound device needed here.
     exec_line="mpv --ao=null --vo=x11 --force-window=yes --keep-open=yes -- %f"
+  elif [ "$player" = mpv-nowindow ]; then
+    # mpv playing without a window, as from a terminal: only its process can be asked to end.
+    exec_line="mpv --ao=null --force-window=no --no-video --keep-open=yes -- %f"
+  elif [ "$player" = dialog ]; then
+    exec_line="$(exec_arg "$standin") --dialog %f"
+  elif [ "$player" = bus ]; then
+    setup_bus_player
+    entry=$bus_application.desktop activatable=true
+    exec_line="/usr/bin/python3 $(exec_arg "$bus_player") $bus_application %f"
+  elif [ "$player" = handover ]; then
+    copy_bus_player
+    exec_line="/usr/bin/python3 $(exec_arg "$bus_player") $bus_application %f"
   else
     exec_line="$(exec_arg "$standin") %f"
   fi
-  cat >"$XDG_DATA_HOME/applications/velquist-e2e-standin.desktop" <<EOF
+  cat >"$XDG_DATA_HOME/applications/$entry" <<EOF
 [Desktop Entry]
 Type=Application
 Name=Stand-in SPC player
 Exec=$exec_line
+DBusActivatable=$activatable
 MimeType=audio/x-spc;
 NoDisplay=true
 EOF
   cat >"$XDG_CONFIG_HOME/mimeapps.list" <<EOF
 [Default Applications]
-audio/x-spc=velquist-e2e-standin.desktop
+audio/x-spc=$entry
 
 [Added Associations]
-audio/x-spc=velquist-e2e-standin.desktop;
+audio/x-spc=$entry;
 EOF
   chmod 700 "$XDG_RUNTIME_DIR"
   write_mime_definition
@@ -242,8 +271,35 @@ EOF
   # The desktop must be right before the program is blamed for anything.
   local default
   default=$(gio mime audio/x-spc 2>/dev/null | head -n1)
-  [[ $default == *velquist-e2e-standin.desktop* ]] ||
+  [[ $default == *"$entry"* ]] ||
     fail "the stand-in is not the default for audio/x-spc: $default"
+}
+
+# The bus stand-in, copied into the case's folder (so that it is found and ended with the
+# case), as the service the session bus starts by name; a bus of the case's own that reads
+# the case's service folder (it reads the folders once, when it starts).
+bus_application=org.velquist.E2eStandin
+copy_bus_player() {
+  mkdir -p "$work/bin"
+  bus_player=$work/bin/standin_bus_player.py
+  cp "$source_dir/tests/e2e/standin_bus_player.py" "$bus_player" ||
+    fail "no bus stand-in in $source_dir/tests/e2e"
+  needs_no_escape "$bus_player"
+}
+setup_bus_player() {
+  copy_bus_player
+  mkdir -p "$XDG_DATA_HOME/dbus-1/services"
+  cat >"$XDG_DATA_HOME/dbus-1/services/$bus_application.service" <<EOF
+[D-BUS Service]
+Name=$bus_application
+Exec=/usr/bin/python3 $bus_player $bus_application
+EOF
+  local started
+  started=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) ||
+    fail "no session bus of the case's own"
+  export DBUS_SESSION_BUS_ADDRESS=${started%%$'\n'*}
+  bus_pid=${started##*$'\n'}
+  note "session bus $DBUS_SESSION_BUS_ADDRESS (process $bus_pid)"
 }
 
 setup_wine() {
@@ -322,20 +378,14 @@ registry_snapshot() {
   done
 }
 
-# spc_file NAME [FOLDER]: a valid SPC file that plays silence: the header (signature, no
-# ID666 tag, version 30, PC 0x0200, SP 0xEF), 64 KiB of RAM (all NOP), the 128 DSP registers
-# (FLG 0xE0: reset, muted, echo off), then the unused and extra RAM.
-spc_file() {
-  {
-    printf 'SNES-SPC700 Sound File Data v0.30\x1a\x1a\x1b\x1e'
-    printf '\x00\x02\x00\x00\x00\x00\xef'
-    head -c $((0x100 - 0x2c)) /dev/zero
-    head -c 65536 /dev/zero
-    head -c $((0x6c)) /dev/zero
-    printf '\xe0'
-    head -c $((128 - 0x6d + 64 + 64)) /dev/zero
-  } >"${2:-$list_dir}/$1"
-}
+# spc_file NAME [FOLDER]: a silent SPC file NAME in FOLDER (the list's folder by default).
+# shellcheck source=tests/e2e/silent-spc.sh
+. "$(dirname "$(realpath "$0")")/silent-spc.sh"
+spc_file() { silent_spc "${2:-$list_dir}/$1"; }
+
+# Whether the process has ended and waits to be collected (a zombie): an mpv that GIO
+# started belongs to whoever collects orphans, which may take its time.
+ended_process() { [ "$(cut -d' ' -f3 "/proc/$1/stat" 2>/dev/null)" = Z ]; }
 
 # For mpv: writes "start <file> <cwd> <ms>" when an mpv process playing a file of the list
 # appears, and "close <file> <ms>" once that process shows no window any more. The start is
@@ -362,7 +412,7 @@ watch_mpv() {
       [ "${file_of[$pid]}" = done ] && continue
       if [ -n "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null)" ]; then
         shown[$pid]=1
-      elif [ -n "${shown[$pid]:-}" ] || ! kill -0 "$pid" 2>/dev/null; then
+      elif [ -n "${shown[$pid]:-}" ] || ! kill -0 "$pid" 2>/dev/null || ended_process "$pid"; then
         echo "close ${file_of[$pid]} $(now_ms)" >>"$log"
         file_of[$pid]=done
       fi
@@ -505,6 +555,9 @@ expected_cwd() {
   folder=$(cd "$(dirname "$velquist")" && pwd -P)
   if [ "$player" = wine ]; then
     printf 'Z:%s' "${folder//\//\\}"
+  elif [ "$player" = bus ]; then
+    # The session bus starts the player in a folder of its own choosing.
+    printf '/'
   else
     printf '%s' "$folder"
   fi
@@ -580,7 +633,7 @@ check_played() {
     local due=$((seconds[k] * 1000))
     local since_previous=$((closes[k] - previous)) held=$((closes[k] - starts[k]))
     local late=$((since_previous - due)) held_off=$((held - due))
-    if [ "$player" = mpv ]; then
+    if mpv_like; then
       if ((k + 1 < count)); then
         local played=$((starts[k + 1] - starts[k]))
         { [ "$played" -gt $((due + 700)) ] || [ "$played" -lt $((due - 700)) ]; } &&
@@ -628,10 +681,27 @@ case_plays_list() {
     the_list+=("${names[k]},${entry_times[k]}")
   done
   write_list "$list_dir/songs.spl" "$line_end" "${the_list[@]}"
+  # Without a window, mpv is asked to end: the user's own mpv, playing a file of the same
+  # name, is never.
+  if [ "$player" = mpv-nowindow ]; then
+    mkdir -p "$work/own"
+    spc_file first.spc "$work/own"
+    mpv --ao=null --force-window=no --no-video --keep-open=yes -- "$work/own/first.spc" \
+      >/dev/null 2>&1 &
+    own_mpv=$!
+  fi
   start_velquist
   open_list "$list_dir/songs.spl"
   click_play
   check_played "${the_list[@]}"
+  if [ -n "$own_mpv" ]; then
+    kill -0 "$own_mpv" 2>/dev/null || fail "the user's own mpv was ended"
+    kill "$own_mpv"
+    own_mpv=""
+    note "the user's own mpv played on"
+  fi
+  # A player's question is never what gets closed while its main window is there.
+  if grep -q '^dialog ' "$log"; then fail "a player's dialog was closed: $(cat "$log")"; fi
   close_velquist
 }
 
@@ -652,6 +722,54 @@ case_plays_made_list() {
   open_list "$list_dir/game.spl"
   click_play
   check_played track9.spc,002 track10.spc,001 track11.spc,003
+  close_velquist
+}
+
+# The user's own copy of the player runs first; the program's launches hand it the files.
+case_own_copy() {
+  local -a names=(first.spc second.spc third.spc) the_list=() entry_times=()
+  read -r -a entry_times <<<"$times"
+  local k
+  for k in 0 1 2; do
+    spc_file "${names[k]}"
+    the_list+=("${names[k]},${entry_times[k]}")
+  done
+  write_list "$list_dir/songs.spl" '\r\n' "${the_list[@]}"
+  (cd "$work/elsewhere" && exec /usr/bin/python3 "$bus_player" "$bus_application") &
+  local own=$!
+  own_on_bus() {
+    gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+      --method org.freedesktop.DBus.NameHasOwner "$bus_application" 2>/dev/null | grep -q true
+  }
+  wait_for 10 "the user's own copy of the player" own_on_bus
+  note "the user's own copy of the player runs (process $own)"
+  start_velquist
+  open_list "$list_dir/songs.spl"
+  click_play
+  local total=0
+  for k in 0 1 2; do total=$((total + 10#${entry_times[k]})); done
+  three_stops() { velquist_alive; [ "$(grep -c '^stop ' "$log")" -ge 3 ]; }
+  wait_for $((total + 20)) "the user's copy to be stopped three times" three_stops
+  local starts previous=$play_clicked_ms failures=""
+  starts=$(grep '^start ' "$log" | cut -d' ' -f2 | tr '\n' ' ')
+  [ "$starts" = "$list_dir/first.spc $list_dir/second.spc $list_dir/third.spc " ] ||
+    fail "the user's copy played: $starts"
+  for k in 0 1 2; do
+    local stop late
+    stop=$(millis_of "stop $list_dir/${names[k]} ")
+    [ -n "$stop" ] || fail "no stop for ${names[k]}"
+    late=$((stop - previous - 10#${entry_times[k]} * 1000))
+    printf '%-11s stopped %+6d ms off its time\n' "${names[k]}" "$late"
+    [ "${late#-}" -le 500 ] || failures+=" ${names[k]} stopped ${late} ms off its time;"
+    previous=$stop
+  done
+  [ -z "$failures" ] || fail "not at the entries' times:$failures"
+  if grep -q '^close ' "$log"; then fail "the user's own copy was asked to quit"; fi
+  sleep 2
+  kill -0 "$own" 2>/dev/null || fail "the user's own copy of the player has ended"
+  [ "$(grep -c '^stop ' "$log")" = 3 ] || fail "something happened after the last entry"
+  note "the user's own copy was stopped at each entry's time and runs on"
+  kill "$own"
   close_velquist
 }
 
@@ -944,7 +1062,7 @@ case_malformed() {
 
 setup_desktop
 [ "$player" = wine ] && setup_wine
-if [ "$player" = mpv ]; then
+if mpv_like; then
   watch_mpv &
   watcher_pid=$!
 fi
@@ -966,6 +1084,7 @@ for case_name in ${all_cases//,/ }; do
     windows-desktop) case_windows_desktop ;;
     opened-from-file-manager) case_opened_from_file_manager ;;
     media-controls) case_media_controls ;;
+    own-copy) case_own_copy ;;
     *) fail "no case named $case_name" ;;
   esac
   note "PASS $case_name"

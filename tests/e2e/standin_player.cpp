@@ -1,10 +1,13 @@
 // A stand-in for the SPC player, for the end-to-end tests on X11.
 //
-//   standin_player <file>
+//   standin_player [--dialog] <file>
 //
 // Shows one top-level window titled with the file's name (without its folder) followed by
-// " - WinSPC", and appends to the log named by VELQUIST_STANDIN_LOG (else standard error)
-// one line each:
+// " - WinSPC". With --dialog it shows two, as a player that asks a question at its first
+// start: a main window titled with the file's name and " - Stand-in", and above it a dialog
+// (transient for the main window) titled "Stand-in question"; closing the dialog logs
+// "dialog <file> <ms>" and leaves the main window. It appends to the log named by
+// VELQUIST_STANDIN_LOG (else standard error) one line each:
 //   start <file> <current directory> <milliseconds since the Unix epoch>
 //   close <file> <milliseconds since the Unix epoch>
 // the second when the window manager or another client asks the window to close
@@ -91,10 +94,11 @@ xcb_screen_t* screenNumber(xcb_connection_t* connection, int number) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc < 2) {
+    const bool withDialog = argc == 3 && std::string_view(argv[1]) == "--dialog";
+    if (argc != (withDialog ? 3 : 2)) {
         return 2;
     }
-    const std::string file = argv[1];
+    const std::string file = argv[withDialog ? 2 : 1];
     std::error_code ignored;
     appendLogLine("start " + file + " " + std::filesystem::current_path(ignored).string() + " " +
                   std::to_string(unixTimeMs()));
@@ -110,27 +114,40 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
-    const xcb_window_t window = xcb_generate_id(c);
-    const std::uint32_t values[] = {screen->white_pixel, XCB_EVENT_MASK_STRUCTURE_NOTIFY};
-    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 360, 120, 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
-                      XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
-
     const xcb_atom_t utf8String = internAtom(c, "UTF8_STRING");
     const xcb_atom_t netWmName = internAtom(c, "_NET_WM_NAME");
     const xcb_atom_t wmProtocols = internAtom(c, "WM_PROTOCOLS");
     const xcb_atom_t wmDeleteWindow = internAtom(c, "WM_DELETE_WINDOW");
 
-    // Window managers and lookups read either name; WM_NAME is Latin-1 when typed STRING.
-    const std::string title = fileNameOf(file) + " - WinSPC";
-    setTextProperty(c, window, netWmName, utf8String, title);
-    const xcb_atom_t wmNameType = isAscii(title) ? xcb_atom_t{XCB_ATOM_STRING} : utf8String;
-    setTextProperty(c, window, XCB_ATOM_WM_NAME, wmNameType, title);
-    setTextProperty(c, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING,
-                    std::string_view("standin_player\0StandinPlayer\0", 29));
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, wmProtocols, XCB_ATOM_ATOM, 32, 1,
-                        &wmDeleteWindow);
+    const auto showWindow = [&](const std::string& title) {
+        const xcb_window_t window = xcb_generate_id(c);
+        const std::uint32_t values[] = {screen->white_pixel, XCB_EVENT_MASK_STRUCTURE_NOTIFY};
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 360, 120, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                          XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
+        // Window managers and lookups read either name; WM_NAME is Latin-1 when typed STRING.
+        setTextProperty(c, window, netWmName, utf8String, title);
+        const xcb_atom_t wmNameType = isAscii(title) ? xcb_atom_t{XCB_ATOM_STRING} : utf8String;
+        setTextProperty(c, window, XCB_ATOM_WM_NAME, wmNameType, title);
+        setTextProperty(c, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING,
+                        std::string_view("standin_player\0StandinPlayer\0", 29));
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, wmProtocols, XCB_ATOM_ATOM, 32, 1,
+                            &wmDeleteWindow);
+        return window;
+    };
+    const xcb_window_t window =
+        showWindow(fileNameOf(file) + (withDialog ? " - Stand-in" : " - WinSPC"));
     xcb_map_window(c, window);
+    xcb_window_t dialog = XCB_WINDOW_NONE;
+    if (withDialog) {
+        dialog = showWindow("Stand-in question");
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, dialog, XCB_ATOM_WM_TRANSIENT_FOR,
+                            XCB_ATOM_WINDOW, 32, 1, &window);
+        const xcb_atom_t dialogType = internAtom(c, "_NET_WM_WINDOW_TYPE_DIALOG");
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, dialog, internAtom(c, "_NET_WM_WINDOW_TYPE"),
+                            XCB_ATOM_ATOM, 32, 1, &dialogType);
+        xcb_map_window(c, dialog);
+    }
     xcb_flush(c);
 
     // A lost connection (the X server ended) ends the player as well.
@@ -140,8 +157,16 @@ int main(int argc, char* argv[]) {
             continue;
         }
         const auto* message = reinterpret_cast<xcb_client_message_event_t*>(event);
-        if (message->type == wmProtocols && message->format == 32 &&
-            message->data.data32[0] == wmDeleteWindow) {
+        const bool closeRequest = message->type == wmProtocols && message->format == 32 &&
+                                  message->data.data32[0] == wmDeleteWindow;
+        if (closeRequest && dialog != XCB_WINDOW_NONE && message->window == dialog) {
+            appendLogLine("dialog " + file + " " + std::to_string(unixTimeMs()));
+            xcb_destroy_window(c, dialog);
+            xcb_flush(c);
+            dialog = XCB_WINDOW_NONE;
+            continue;
+        }
+        if (closeRequest) {
             appendLogLine("close " + file + " " + std::to_string(unixTimeMs()));
             xcb_destroy_window(c, window);
             xcb_flush(c);

@@ -59,8 +59,8 @@ public:
     PathStyle pathStyle() const override {
         return native_ ? native_->pathStyle() : RecordingPlatform::pathStyle();
     }
-    WindowId findWindow(const std::string& title) override {
-        RecordingPlatform::findWindow(title);
+    WindowId findWindow(const std::string& title, const PlayerIdentity& preferred) override {
+        RecordingPlatform::findWindow(title, preferred);
         return 1;
     }
 

@@ -47,9 +47,11 @@ LaunchResult launchInFreshProcess(const std::map<std::string, std::string>& envi
             setenv(name.c_str(), value.c_str(), 1);
         }
         const auto result = makeNativeSystem()->openWithSpcPlayer(path, workingDirectory);
-        const std::string answer = (result.started ? "1" : "0") +
-                                   std::to_string(result.player.process) + " " +
-                                   std::to_string(result.player.startTime) + "\n" + result.reason;
+        const PlayerIdentity& player = result.player;
+        const std::string answer = (result.started ? "1" : "0") + std::to_string(player.process) +
+                                   " " + std::to_string(player.startTime) + " " +
+                                   std::to_string(player.launchTime) + "\n" + player.application +
+                                   "\n" + player.file + '\0' + result.reason;
         [[maybe_unused]] const auto written = write(fds[1], answer.data(), answer.size());
         _exit(0);
     }
@@ -67,8 +69,10 @@ LaunchResult launchInFreshProcess(const std::map<std::string, std::string>& envi
     }
     std::istringstream fields(answer.substr(1));
     PlayerIdentity player;
-    fields >> player.process >> player.startTime;
+    fields >> player.process >> player.startTime >> player.launchTime;
     fields.ignore(1);
+    std::getline(fields, player.application);
+    std::getline(fields, player.file, '\0');
     std::string reason;
     std::getline(fields, reason, '\0');
     return {answer[0] == '1', reason, player};
@@ -180,6 +184,29 @@ TEST_P(SpcPlayerLaunch, StartsTheDefaultSpcPlayerWithTheFileInTheWorkingFolder) 
     pidFile >> playerPid;
     EXPECT_EQ(result.player.process, playerPid);
     EXPECT_NE(result.player.startTime, 0u);
+    // And what finds the player should it hand the file on: the file, and the time of the
+    // launch, which the player's own start is not before.
+    EXPECT_EQ(result.player.file, file.string());
+    EXPECT_NE(result.player.launchTime, 0u);
+    EXPECT_LE(result.player.launchTime, result.player.startTime);
+    EXPECT_EQ(result.player.application, "");
+}
+
+// An entry that the session bus starts by name: the launch names no process but the bus
+// name, the entry's desktop file ID without ".desktop".
+TEST(SpcPlayerLaunchByBus, NamesTheApplicationTheBusStarts) {
+    TestDesktop desktop;
+    desktop.root.writeFile("data/applications/org.example.SpcPlayer.desktop",
+                           "[Desktop Entry]\nType=Application\nName=Bus player\n"
+                           "Exec=/bin/true %f\nDBusActivatable=true\nMimeType=audio/x-spc;\n");
+    desktop.setDefaults("audio/x-spc=org.example.SpcPlayer.desktop\n");
+    const auto file = desktop.root.writeFile("song.spc", spcSignature);
+    const auto result =
+        launchInFreshProcess(desktop.environment(), file.string(), desktop.root.path().string());
+    ASSERT_TRUE(result.started) << result.reason;
+    EXPECT_FALSE(result.player.known());
+    EXPECT_EQ(result.player.application, "org.example.SpcPlayer");
+    EXPECT_EQ(result.player.file, file.string());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -103,7 +103,7 @@ TEST(X11LostServer, SessionFailsQuietlyWhenTheServerDies) {
     session.reset();
 
     const auto system = makeNativeSystem();
-    EXPECT_EQ(system->findWindow("a.spc - WinSPC"), 0u);
+    EXPECT_EQ(system->findWindow("a.spc - WinSPC", {}), 0u);
     EXPECT_FALSE(system->postCloseRequest(0x200001));
 }
 

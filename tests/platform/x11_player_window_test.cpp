@@ -106,6 +106,35 @@ TEST_F(X11PlayerWindow, TheTopmostOfThePlayersWindowsIsFound) {
     EXPECT_EQ(found, player.windows()[1]) << "the window made last is on top";
 }
 
+// A question the player asks above its main window (a first-run dialog, a transient window)
+// is not what gets closed: its main window is found first.
+TEST_F(X11PlayerWindow, TheMainWindowComesBeforeADialogAbove) {
+    WindowSetup dialog = titled("First start");
+    dialog.dialog = true;
+    WindowSetup transient = titled("Preferences");
+    transient.transient = true;
+    WindowProcess player(1, {titled("main"), dialog, transient}, true);
+    EXPECT_EQ(system->findPlayerWindow(started(player)), player.windows()[0]);
+}
+
+// With nothing but a dialog, the dialog is the player's window.
+TEST_F(X11PlayerWindow, ADialogAloneIsFound) {
+    WindowSetup dialog = titled("First start");
+    dialog.dialog = true;
+    WindowProcess player(1, {dialog}, true);
+    EXPECT_EQ(system->findPlayerWindow(started(player)), player.windows()[0]);
+}
+
+// Several windows carry the entry's title: the entry's player's own comes first, though
+// another program's is higher in the stack; without a player, the highest.
+TEST_F(X11PlayerWindow, TheEntrysPlayerWinsATitleTie) {
+    WindowProcess player(2, {titled("twice.spc - WinSPC")}, false);
+    WindowProcess usersOwn(1, {titled("twice.spc - WinSPC")}, true);
+    EXPECT_EQ(system->findWindow("twice.spc - WinSPC", started(player)), player.windows()[0]);
+    EXPECT_EQ(system->findWindow("twice.spc - WinSPC", {}), usersOwn.windows()[0]);
+    EXPECT_EQ(system->findWindow("twice.spc - WinSPC", started(usersOwn)), usersOwn.windows()[0]);
+}
+
 // The lookup reads the process tree as it is now: a window of a process whose start time
 // is earlier than the player's cannot be the player's, whatever its parent is.
 TEST_F(X11PlayerWindow, AProcessThatStartedBeforeThePlayerIsNotOfItsLine) {

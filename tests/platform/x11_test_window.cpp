@@ -105,6 +105,16 @@ TestWindow::TestWindow(const WindowSetup& setup) : connection_(xcb_connect(nullp
                             intern(connection_, "WM_PROTOCOLS"), XCB_ATOM_ATOM, 32, 1,
                             &deleteWindow);
     }
+    if (setup.transient) {
+        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_, XCB_ATOM_WM_TRANSIENT_FOR,
+                            XCB_ATOM_WINDOW, 32, 1, &screen->root);
+    }
+    if (setup.dialog) {
+        const std::uint32_t dialogType = intern(connection_, "_NET_WM_WINDOW_TYPE_DIALOG");
+        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_,
+                            intern(connection_, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1,
+                            &dialogType);
+    }
     if (setup.netWmPid) {
         xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_,
                             intern(connection_, "_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, 1,

@@ -24,6 +24,8 @@ struct WindowSetup {
     std::uint32_t parent = 0;              // 0: the root window
     bool withWmState = false;              // as a window manager marks its clients
     std::optional<std::uint32_t> netWmPid; // _NET_WM_PID, the process that made the window
+    bool transient = false; // WM_TRANSIENT_FOR the root: it belongs to its program's windows
+    bool dialog = false;    // _NET_WM_WINDOW_TYPE_DIALOG
 };
 
 class TestWindow {

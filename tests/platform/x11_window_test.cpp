@@ -69,7 +69,7 @@ class X11WindowLookup : public X11Windows, public ::testing::WithParamInterface<
 
 TEST_P(X11WindowLookup, FindsTheWindowByItsTitle) {
     const TestWindow window(GetParam().window);
-    const WindowId found = system->findWindow(GetParam().sought);
+    const WindowId found = system->findWindow(GetParam().sought, {});
     if (GetParam().found) {
         EXPECT_EQ(found, window.id());
     } else {
@@ -121,9 +121,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(X11Windows, TheTopmostOfTwoEqualTitlesIsFound) {
     TestWindow older(netWmName("twin.spc - WinSPC"));
     TestWindow newer(netWmName("twin.spc - WinSPC"));
-    EXPECT_EQ(system->findWindow("twin.spc - WinSPC"), newer.id());
+    EXPECT_EQ(system->findWindow("twin.spc - WinSPC", {}), newer.id());
     older.raise();
-    EXPECT_EQ(system->findWindow("twin.spc - WinSPC"), older.id());
+    EXPECT_EQ(system->findWindow("twin.spc - WinSPC", {}), older.id());
 }
 
 TEST_F(X11Windows, ClientInsideAFrameWithoutEwmhIsFound) {
@@ -137,13 +137,13 @@ TEST_F(X11Windows, ClientInsideAFrameWithoutEwmhIsFound) {
     client.parent = frame.id();
     client.withWmState = true;
     TestWindow player(client);
-    EXPECT_EQ(system->findWindow("framed.spc - WinSPC"), player.id());
+    EXPECT_EQ(system->findWindow("framed.spc - WinSPC", {}), player.id());
 }
 
 TEST_F(X11Windows, WindowThatIsGoneIsNotFound) {
     TestWindow window(netWmName("gone.spc - WinSPC"));
     window.destroy();
-    EXPECT_EQ(system->findWindow("gone.spc - WinSPC"), 0u);
+    EXPECT_EQ(system->findWindow("gone.spc - WinSPC", {}), 0u);
 }
 
 // --- Close requests -----------------------------------------------------------------------
@@ -163,16 +163,16 @@ class X11CloseRequest : public X11Windows, public ::testing::WithParamInterface<
 TEST_P(X11CloseRequest, ReachesTheWindowWhichDecides) {
     const std::string title = std::string(GetParam().name) + ".spc - WinSPC";
     TestWindow player(netWmName(title));
-    ASSERT_EQ(system->findWindow(title), player.id());
+    ASSERT_EQ(system->findWindow(title, {}), player.id());
 
     EXPECT_TRUE(system->postCloseRequest(player.id()));
     ASSERT_TRUE(player.waitForCloseRequest(5s, GetParam().honoursRequest));
 
     if (GetParam().honoursRequest) {
-        EXPECT_EQ(system->findWindow(title), 0u);
+        EXPECT_EQ(system->findWindow(title, {}), 0u);
     } else {
         EXPECT_TRUE(player.alive());
-        EXPECT_EQ(system->findWindow(title), player.id());
+        EXPECT_EQ(system->findWindow(title, {}), player.id());
         // It may be asked again, and may refuse again.
         EXPECT_TRUE(system->postCloseRequest(player.id()));
         EXPECT_TRUE(player.waitForCloseRequest(5s, false));
@@ -279,7 +279,7 @@ class NoX11Display : public ::testing::TestWithParam<NoDisplayCase> {};
 TEST_P(NoX11Display, NothingIsFoundAndNothingClosed) {
     const DisplayVariable display(GetParam().display());
     const auto system = makeNativeSystem();
-    EXPECT_EQ(system->findWindow("a.spc - WinSPC"), 0u);
+    EXPECT_EQ(system->findWindow("a.spc - WinSPC", {}), 0u);
     EXPECT_FALSE(system->postCloseRequest(0x200001));
 }
 

@@ -210,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
                  kBothFiles,
                  "play; tick; stop",
                  {"lookup /lists/a.spc", "open /lists/a.spc in /opt/velquist", "clock on",
-                  "find a.spc - WinSPC", "clock off", "close 1"},
+                  "find a.spc - WinSPC", "close 1", "clock off"},
                  0,
                  false},
         PlayCase{"StopWithNoPlayerWindowStopsQuietly",

@@ -74,17 +74,17 @@ void testWindowFoundAndClosed(SystemServices& system) {
         check::setCase(std::string("window: ") + c.name);
         TestWindow window(c.title);
         CHECK(window.id() != 0);
-        CHECK_EQ(system.findWindow(c.title), window.id());
-        CHECK_EQ(system.findWindow(swapAsciiCase(c.title)), window.id());
+        CHECK_EQ(system.findWindow(c.title, {}), window.id());
+        CHECK_EQ(system.findWindow(swapAsciiCase(c.title), {}), window.id());
         // Only the whole title matches, and a NUL does not cut the title short.
-        CHECK_EQ(system.findWindow(c.title.substr(0, c.title.size() - 1)), WindowId{0});
-        CHECK_EQ(system.findWindow(c.title + " "), WindowId{0});
-        CHECK_EQ(system.findWindow(c.title + std::string("\0x", 2)), WindowId{0});
+        CHECK_EQ(system.findWindow(c.title.substr(0, c.title.size() - 1), {}), WindowId{0});
+        CHECK_EQ(system.findWindow(c.title + " ", {}), WindowId{0});
+        CHECK_EQ(system.findWindow(c.title + std::string("\0x", 2), {}), WindowId{0});
 
         CHECK(system.postCloseRequest(window.id()));
         CHECK(window.waitUntilGone(5000));
         CHECK(window.receivedClose());
-        CHECK_EQ(system.findWindow(c.title), WindowId{0});
+        CHECK_EQ(system.findWindow(c.title, {}), WindowId{0});
         CHECK(!system.postCloseRequest(window.id()));
     }
 }
@@ -108,7 +108,7 @@ void testCloseRequestNeedsAWindow(SystemServices& system) {
     check::setCase("close request: bystander");
     Sleep(300);
     CHECK(!bystander.receivedClose());
-    CHECK_EQ(system.findWindow("bystander.spc - WinSPC"), bystander.id());
+    CHECK_EQ(system.findWindow("bystander.spc - WinSPC", {}), bystander.id());
 }
 
 void testFileLookup(SystemServices& system, const TempFolder& folder) {
@@ -374,12 +374,12 @@ void testLaunchThroughAssociation(SystemServices& system, const TempFolder& fold
 
         const std::string title = name + " - WinSPC";
         WindowId window = 0;
-        CHECK(waitUntil([&] { return (window = system.findWindow(title)) != 0; }, 15000));
+        CHECK(waitUntil([&] { return (window = system.findWindow(title, {})) != 0; }, 15000));
         CHECK(system.postCloseRequest(window));
         const std::string closePrefix = "close " + path + " ";
         const std::int64_t closed = timeAfter(waitForLogLine(log, closePrefix), closePrefix);
         CHECK(closed >= started);
-        CHECK(waitUntil([&] { return system.findWindow(title) == 0; }, 15000));
+        CHECK(waitUntil([&] { return system.findWindow(title, {}) == 0; }, 15000));
     }
 
     // An owner that is gone is no owner: the launch goes on without one.
@@ -417,12 +417,16 @@ void testPlayerWindowByProcess(SystemServices& system, const TempFolder& folder,
     CHECK(result.started);
     CHECK(result.player.known());
     WindowId titled = 0;
-    CHECK(waitUntil([&] { return (titled = system.findWindow("by process.spc - WinSPC")) != 0; },
-                    15000));
+    CHECK(waitUntil(
+        [&] { return (titled = system.findWindow("by process.spc - WinSPC", {})) != 0; }, 15000));
     {
         // Made after the player's window, so it is above it in the Z order.
         TestWindow bystander("by process.spc - WinSPC");
         CHECK(system.findPlayerWindow(result.player) == titled);
+
+        check::setCase("player window: of two titled alike, the entry's player's first");
+        CHECK(system.findWindow("by process.spc - WinSPC", result.player) == titled);
+        CHECK(system.findWindow("by process.spc - WinSPC", {}) == bystander.id());
 
         check::setCase("player window: another process's window never");
         const DWORD self = GetCurrentProcessId();

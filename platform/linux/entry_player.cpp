@@ -1,0 +1,139 @@
+#include "platform/linux/entry_player.h"
+
+#include "platform/linux/media_players.h"
+#include "platform/linux/process_tree.h"
+#include "platform/linux/session_bus.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace velquist::linux_backend {
+namespace {
+
+// The player found, judged against the launch; this program itself is never the player.
+EntryPlayer judged(const PlayerIdentity& process, const PlayerIdentity& launched) {
+    if (!process.known() || process.process == static_cast<std::uint64_t>(getpid())) {
+        return {};
+    }
+    return {process, process.startTime >= launched.launchTime};
+}
+
+PlayerIdentity ownerOfName(const SessionBus& bus, const std::string& name) {
+    const auto connection = bus.owner(name);
+    if (!connection || bus.isOwnConnection(*connection)) {
+        return {};
+    }
+    const auto pid = bus.processOf(*connection);
+    return pid ? identifyProcess(*pid) : PlayerIdentity{};
+}
+
+EntryPlayer playerOfFile(const SessionBus& bus, const PlayerIdentity& launched) {
+    EntryPlayer usersOwn;
+    for (const MediaPlayer& player : mediaPlayers(bus)) {
+        if (!playsFile(bus, player, launched.file)) {
+            continue;
+        }
+        EntryPlayer found = judged(player.process, launched);
+        if (found.startedByVelquist) {
+            return found;
+        }
+        if (!usersOwn.found()) {
+            usersOwn = found;
+        }
+    }
+    return usersOwn;
+}
+
+// The controls on the bus that belong to the player's tree.
+std::vector<MediaPlayer> controlsOf(const SessionBus& bus, const PlayerIdentity& player) {
+    std::vector<MediaPlayer> controls;
+    for (MediaPlayer& control : mediaPlayers(bus)) {
+        if (descendsFrom(static_cast<pid_t>(control.process.process), player)) {
+            controls.push_back(std::move(control));
+        }
+    }
+    return controls;
+}
+
+// Waits, briefly, for the player that was asked to quit to be gone: its process ended and
+// its connections off the bus (the bus may take a moment longer to see that). A player that
+// keeps one copy running (or that the bus starts by name) would otherwise be handed the next
+// entry's file while it quits, and the file would be lost with it. Players quit within a
+// fifth of a second; one that takes longer is left to finish on its own.
+void awaitEnd(const SessionBus& bus, const PlayerIdentity& player,
+              const std::vector<std::string>& connections) {
+    constexpr auto step = std::chrono::milliseconds(10);
+    constexpr int steps = 100;
+    for (int i = 0; i < steps; ++i) {
+        const PlayerIdentity now = identifyProcess(static_cast<pid_t>(player.process));
+        const bool running = now.known() && now.startTime == player.startTime;
+        const bool onBus = std::any_of(connections.begin(), connections.end(),
+                                       [&](const std::string& c) { return bus.owner(c); });
+        if (!running && !onBus) {
+            return;
+        }
+        std::this_thread::sleep_for(step);
+    }
+}
+
+} // namespace
+
+EntryPlayer findLinuxEntryPlayer(const PlayerIdentity& launched) {
+    if (launched.known()) {
+        const PlayerIdentity now = identifyProcess(static_cast<pid_t>(launched.process));
+        if (now.known() && now.startTime == launched.startTime) {
+            return judged(now, launched);
+        }
+    }
+    if (launched.application.empty() && launched.file.empty()) {
+        return {};
+    }
+    const auto bus = SessionBus::connect();
+    if (!bus) {
+        return {};
+    }
+    if (!launched.application.empty()) {
+        EntryPlayer byName = judged(ownerOfName(*bus, launched.application), launched);
+        if (byName.found()) {
+            return byName;
+        }
+    }
+    return launched.file.empty() ? EntryPlayer{} : playerOfFile(*bus, launched);
+}
+
+bool askLinuxPlayerToQuit(const PlayerIdentity& player) {
+    const auto bus = SessionBus::connect();
+    if (!bus || !player.known()) {
+        return false;
+    }
+    std::vector<std::string> asked;
+    for (const MediaPlayer& control : controlsOf(*bus, player)) {
+        if (askToQuit(*bus, control)) {
+            asked.push_back(control.connection);
+        }
+    }
+    if (asked.empty()) {
+        return false;
+    }
+    awaitEnd(*bus, player, asked);
+    return true;
+}
+
+bool askLinuxPlayerToStop(const PlayerIdentity& player) {
+    const auto bus = SessionBus::connect();
+    if (!bus || !player.known()) {
+        return false;
+    }
+    bool asked = false;
+    for (const MediaPlayer& control : controlsOf(*bus, player)) {
+        asked = askToStop(*bus, control) || asked;
+    }
+    return asked;
+}
+
+} // namespace velquist::linux_backend

@@ -1,0 +1,23 @@
+#pragma once
+
+// Finding the entry's player on Linux, however the desktop started it or handed it the file,
+// and ending it through the control it offers on the session bus or by a request to end.
+
+#include "platform/platform.h"
+
+namespace velquist::linux_backend {
+
+// The entry's player from what its launch told (see SystemServices::findEntryPlayer): the
+// process started, while it runs with the same start time; else the owner of the bus name
+// of the application started by name; else the player on the bus whose current track is
+// the launch's file, one started after the launch before the user's own. A player counts as
+// started by Velquist when its process began at or after the launch.
+EntryPlayer findLinuxEntryPlayer(const PlayerIdentity& launched);
+
+// The player's control on the session bus (its own process's, or of a process it started)
+// asked to quit or to stop; false when it has none or did not take it. A player asked to
+// quit is given up to a second to be gone before the call returns.
+bool askLinuxPlayerToQuit(const PlayerIdentity& player);
+bool askLinuxPlayerToStop(const PlayerIdentity& player);
+
+} // namespace velquist::linux_backend

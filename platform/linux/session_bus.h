@@ -1,0 +1,62 @@
+#pragma once
+
+// The desktop's session bus, through GDBus: who owns a name, and short calls to the programs
+// on it. Every call waits at most a fraction of a second, so a program that hangs on the bus
+// cannot hold up the window.
+
+#include <sys/types.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+typedef struct _GDBusConnection GDBusConnection; // of <gio/gio.h>, which stays in .cpp files
+typedef struct _GVariant GVariant;
+
+namespace velquist::linux_backend {
+
+// A reply of GDBus's, which unrefs it when it goes.
+struct UnrefVariant {
+    void operator()(GVariant* value) const;
+};
+using Variant = std::unique_ptr<GVariant, UnrefVariant>;
+
+class SessionBus {
+public:
+    // The session bus, or nothing when there is none to reach.
+    static std::unique_ptr<SessionBus> connect();
+    ~SessionBus();
+    SessionBus(const SessionBus&) = delete;
+    SessionBus& operator=(const SessionBus&) = delete;
+
+    // Every name on the bus.
+    std::vector<std::string> names() const;
+
+    // The unique name of the connection that owns `name` now, or nothing.
+    std::optional<std::string> owner(const std::string& name) const;
+
+    // The process of the connection `uniqueName`, as the bus tells it.
+    std::optional<pid_t> processOf(const std::string& uniqueName) const;
+
+    // Whether `uniqueName` is this program: its own connection here, or any connection of
+    // its own process (the window's toolkit has one of its own). A connection whose process
+    // the bus does not tell cannot be told apart from ours, and counts as ours.
+    bool isOwnConnection(const std::string& uniqueName) const;
+
+    // Calls `method` of `interface` on `objectPath` at the connection `destination` with
+    // `parameters` (a floating GVariant tuple, or nullptr); the reply tuple, or nothing on
+    // an error or when no reply came within the short wait.
+    Variant call(const std::string& destination, const char* objectPath, const char* interface,
+                 const char* method, GVariant* parameters) const;
+
+    // The value of a property, through org.freedesktop.DBus.Properties.Get.
+    Variant property(const std::string& destination, const char* objectPath, const char* interface,
+                     const char* name) const;
+
+private:
+    explicit SessionBus(GDBusConnection* connection);
+    GDBusConnection* connection_;
+};
+
+} // namespace velquist::linux_backend

@@ -1,0 +1,167 @@
+#!/usr/bin/env python3
+"""A stand-in for an SPC player that the session bus starts (a D-Bus-activated desktop
+entry), for the end-to-end tests.
+
+    standin_bus_player.py APPLICATION_ID [FILE]
+
+Owns APPLICATION_ID on the session bus and takes files through org.freedesktop.Application's
+Open, as the desktop hands them to such an entry. Given a FILE, it behaves as a player that
+keeps one copy running: when a copy already owns the name, it hands that copy the file and
+exits at once; otherwise it becomes that copy and plays the file itself. Shows no window: it offers the media player
+control org.mpris.MediaPlayer2.<last part of the ID, lower case>, whose current track is the
+file opened. Appends to the log named by VELQUIST_STANDIN_LOG, one line each:
+    start <file> <current directory> <milliseconds since the Unix epoch>
+    close <file> <milliseconds since the Unix epoch>   (asked to quit)
+    stop <file> <milliseconds since the Unix epoch>    (asked to stop)
+the same log as the other stand-ins.
+"""
+
+import os
+import sys
+import time
+
+from gi.repository import Gio, GLib
+
+APPLICATION_XML = """
+<node>
+  <interface name="org.freedesktop.Application">
+    <method name="Activate"><arg type="a{sv}" direction="in"/></method>
+    <method name="Open">
+      <arg type="as" direction="in"/><arg type="a{sv}" direction="in"/>
+    </method>
+    <method name="ActivateAction">
+      <arg type="s" direction="in"/><arg type="av" direction="in"/>
+      <arg type="a{sv}" direction="in"/>
+    </method>
+  </interface>
+</node>
+"""
+
+MPRIS_XML = """
+<node>
+  <interface name="org.mpris.MediaPlayer2">
+    <method name="Quit"/>
+    <method name="Raise"/>
+    <property name="CanQuit" type="b" access="read"/>
+    <property name="CanRaise" type="b" access="read"/>
+    <property name="HasTrackList" type="b" access="read"/>
+    <property name="Identity" type="s" access="read"/>
+    <property name="SupportedUriSchemes" type="as" access="read"/>
+    <property name="SupportedMimeTypes" type="as" access="read"/>
+  </interface>
+  <interface name="org.mpris.MediaPlayer2.Player">
+    <method name="Stop"/>
+    <property name="PlaybackStatus" type="s" access="read"/>
+    <property name="Metadata" type="a{sv}" access="read"/>
+  </interface>
+</node>
+"""
+
+
+def now_ms():
+    return int(time.time() * 1000)
+
+
+def log(line):
+    path = os.environ.get("VELQUIST_STANDIN_LOG")
+    text = (line + "\n").encode()
+    if not path:
+        sys.stderr.buffer.write(text)
+        return
+    fd = os.open(path, os.O_WRONLY | os.O_APPEND | os.O_CREAT, 0o644)
+    try:
+        os.write(fd, text)
+    finally:
+        os.close(fd)
+
+
+class Player:
+    def __init__(self, application_id):
+        self.application_id = application_id
+        self.object_path = "/" + application_id.replace(".", "/")
+        self.file = None
+        self.url = None
+        self.status = "Stopped"
+        self.loop = GLib.MainLoop()
+
+    def on_bus(self, connection, _name):
+        app = Gio.DBusNodeInfo.new_for_xml(APPLICATION_XML).interfaces[0]
+        connection.register_object(self.object_path, app, self.on_application_call, None, None)
+        mpris = Gio.DBusNodeInfo.new_for_xml(MPRIS_XML)
+        for interface in mpris.interfaces:
+            connection.register_object("/org/mpris/MediaPlayer2", interface, self.on_mpris_call,
+                                       self.on_mpris_property, None)
+        short = self.application_id.rsplit(".", 1)[-1].lower()
+        Gio.bus_own_name_on_connection(connection, "org.mpris.MediaPlayer2." + short,
+                                       Gio.BusNameOwnerFlags.NONE, None, None)
+
+    def on_application_call(self, _conn, _sender, _path, _iface, method, params, invocation):
+        if method == "Open":
+            uris = params.unpack()[0]
+            if uris:
+                self.url = uris[0]
+                self.file = Gio.File.new_for_uri(self.url).get_path()
+                self.status = "Playing"
+                log("start %s %s %d" % (self.file, os.getcwd(), now_ms()))
+        invocation.return_value(None)
+
+    def on_mpris_call(self, _conn, _sender, _path, _iface, method, _params, invocation):
+        invocation.return_value(None)
+        if method == "Quit":
+            log("close %s %d" % (self.file, now_ms()))
+            GLib.idle_add(self.loop.quit)
+        elif method == "Stop":
+            self.status = "Stopped"
+            log("stop %s %d" % (self.file, now_ms()))
+
+    def on_mpris_property(self, _conn, _sender, _path, _iface, name):
+        values = {
+            "CanQuit": GLib.Variant("b", True),
+            "CanRaise": GLib.Variant("b", False),
+            "HasTrackList": GLib.Variant("b", False),
+            "Identity": GLib.Variant("s", "Stand-in bus player"),
+            "SupportedUriSchemes": GLib.Variant("as", ["file"]),
+            "SupportedMimeTypes": GLib.Variant("as", ["audio/x-spc"]),
+            "PlaybackStatus": GLib.Variant("s", self.status),
+        }
+        if name == "Metadata":
+            metadata = {"mpris:trackid": GLib.Variant("o", "/org/velquist/track/1")}
+            if self.url:
+                metadata["xesam:url"] = GLib.Variant("s", self.url)
+            return GLib.Variant("a{sv}", metadata)
+        return values.get(name)
+
+    def hand_over(self, path):
+        """Hands `path` to the copy that runs already; False when none runs."""
+        connection = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+        try:
+            connection.call_sync(self.application_id, self.object_path,
+                                 "org.freedesktop.Application", "Open",
+                                 GLib.Variant("(asa{sv})", ([Gio.File.new_for_path(path).get_uri()], {})),
+                                 None, Gio.DBusCallFlags.NO_AUTO_START, 2000, None)
+            return True
+        except GLib.Error:
+            return False
+
+    def open_own(self, path):
+        self.url = Gio.File.new_for_path(path).get_uri()
+        self.file = path
+        self.status = "Playing"
+        log("start %s %s %d" % (self.file, os.getcwd(), now_ms()))
+
+    def run(self):
+        Gio.bus_own_name(Gio.BusType.SESSION, self.application_id, Gio.BusNameOwnerFlags.NONE,
+                         self.on_bus, None, lambda *_: self.loop.quit())
+        self.loop.run()
+
+
+if __name__ == "__main__":
+    if len(sys.argv) not in (2, 3):
+        sys.exit(2)
+    player = Player(sys.argv[1])
+    if len(sys.argv) == 3:
+        path = os.path.abspath(sys.argv[2])
+        if player.hand_over(path):
+            sys.exit(0)
+        player.open_own(path)
+    player.run()

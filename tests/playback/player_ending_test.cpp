@@ -1,0 +1,166 @@
+// Ending the entry's player at its time, by each rule in turn: each case sets up what the
+// system finds for the first entry of a two-entry list, lets its time pass, and checks what
+// was closed, quit, stopped or asked to end, and whether the list went on.
+
+#include "form/main_form.h"
+#include "platform/fake/recording_platform.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace velquist {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// What the launch of the first entry tells: the process 101, started by Velquist.
+const PlayerIdentity kStarted{101, 7};
+// The user's own player, running before the launch.
+const PlayerIdentity kUsersOwn{900, 3};
+
+struct EndingCase {
+    const char* name;
+    PlayerIdentity launched; // what the launch tells of the entry's player
+    std::function<void(RecordingPlatform&)> world;
+    Strings endings;
+    bool movedOn; // the entry ended and the next one started
+};
+
+class PlayerEnding : public ::testing::TestWithParam<EndingCase> {};
+
+TEST_P(PlayerEnding, EndsTheEntrysPlayerByTheFirstRuleThatApplies) {
+    const EndingCase& c = GetParam();
+    RecordingPlatform platform;
+    MainForm form{platform};
+    form.Form_Load();
+    platform.ordinaryFiles = {"/lists/a.spc", "/lists/b.spc"};
+    platform.fileContents["/lists/list.spl"] = {true, "a.spc,002\r\nb.spc,009\r\n", {}};
+    platform.dialogAnswers.push_back("/lists/list.spl");
+    form.cmdOpen_Click();
+    platform.launchResult.player = c.launched;
+    c.world(platform);
+
+    form.cmdPlay_Click();
+    form.Timer1_Timer();
+    form.Timer1_Timer();
+
+    EXPECT_EQ(platform.endings, c.endings);
+    EXPECT_EQ(form.state().txtSpcCount, c.movedOn ? 1 : 0);
+    EXPECT_EQ(form.state().clockOn, c.movedOn);
+    EXPECT_EQ(platform.launches.size(), c.movedOn ? 2u : 1u);
+}
+
+PlayerIdentity handedOver() {
+    PlayerIdentity launch;
+    launch.file = "/lists/a.spc";
+    return launch;
+}
+
+PlayerIdentity startedByName() {
+    PlayerIdentity launch;
+    launch.application = "org.example.Player";
+    launch.file = "/lists/a.spc";
+    return launch;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, PlayerEnding,
+    ::testing::Values(
+        // Rule 1: of two windows with the entry's title, the entry's own player's, though the
+        // user's own copy is in front.
+        EndingCase{"TitledWindowOfTheEntrysPlayerFirst",
+                   kStarted,
+                   [](RecordingPlatform& p) {
+                       p.stackedWindows = {{"a.spc - WinSPC", 5}, {"a.spc - WinSPC", 6}};
+                       p.windowOwners = {{5, kUsersOwn.process}, {6, kStarted.process}};
+                   },
+                   {"close 6"},
+                   true},
+        EndingCase{"TitledWindowHighestWhenThePlayerIsUnknown",
+                   {},
+                   [](RecordingPlatform& p) {
+                       p.stackedWindows = {{"a.spc - WinSPC", 5}, {"a.spc - WinSPC", 6}};
+                       p.windowOwners = {{5, kUsersOwn.process}, {6, kStarted.process}};
+                   },
+                   {"close 5"},
+                   true},
+        // Rule 2: the started player's own window, whatever its title.
+        EndingCase{"WindowOfTheStartedPlayer",
+                   kStarted,
+                   [](RecordingPlatform& p) { p.windowsByPlayer[101] = 1010; },
+                   {"close 1010"},
+                   true},
+        // Rule 3: no window; the started player offers the control and is asked to quit.
+        EndingCase{"StartedPlayerWithoutWindowQuits",
+                   kStarted,
+                   [](RecordingPlatform& p) { p.playersWithControl = {101}; },
+                   {"quit 101"},
+                   true},
+        // Rule 4: neither window nor control: its processes are asked to end.
+        EndingCase{"StartedPlayerWithNeitherIsAskedToEnd",
+                   kStarted,
+                   [](RecordingPlatform&) {},
+                   {"terminate 101"},
+                   true},
+        // The desktop started the application by name: the player it found started after
+        // the launch, so it is Velquist's to close.
+        EndingCase{"ApplicationStartedByNameIsClosed",
+                   startedByName(),
+                   [](RecordingPlatform& p) {
+                       p.foundPlayers[0] = {{300, 8}, true};
+                       p.windowsByPlayer[300] = 3000;
+                   },
+                   {"close 3000"},
+                   true},
+        // The file was handed to the user's own player: it is only asked to stop, its
+        // window is never closed, it is never quit or asked to end.
+        EndingCase{"UsersOwnPlayerIsOnlyStopped",
+                   handedOver(),
+                   [](RecordingPlatform& p) {
+                       p.foundPlayers[0] = {kUsersOwn, false};
+                       p.windowsByPlayer[kUsersOwn.process] = 9000;
+                       p.playersWithControl = {kUsersOwn.process};
+                   },
+                   {"stop 900"},
+                   true},
+        // A launcher process that handed the file on and exited: the player found is the
+        // user's own all the same.
+        EndingCase{"LauncherHandedTheFileToTheUsersOwnPlayer",
+                   kStarted,
+                   [](RecordingPlatform& p) {
+                       p.foundPlayers[101] = {kUsersOwn, false};
+                       p.windowsByPlayer[kUsersOwn.process] = 9000;
+                       p.playersWithControl = {kUsersOwn.process};
+                   },
+                   {"stop 900"},
+                   true},
+        // The user's own player that offers no control is left alone, and the list stops.
+        EndingCase{"UsersOwnPlayerWithoutControlIsLeftAlone",
+                   handedOver(),
+                   [](RecordingPlatform& p) {
+                       p.foundPlayers[0] = {kUsersOwn, false};
+                       p.windowsByPlayer[kUsersOwn.process] = 9000;
+                   },
+                   {},
+                   false},
+        // The process number now belongs to another program (another start time), so the
+        // system finds no player: that program's window is not closed, nothing is asked of
+        // it, and the clock stops quietly.
+        EndingCase{"ReusedProcessNumberIsLeftAlone",
+                   kStarted,
+                   [](RecordingPlatform& p) {
+                       p.foundPlayers[101] = {};
+                       p.windowsByPlayer[101] = 1010;
+                       p.playersWithControl = {101};
+                   },
+                   {},
+                   false},
+        // Rule 5: the user closed the player: nothing is found and the clock stops quietly.
+        EndingCase{"GonePlayerStopsTheClock", handedOver(), [](RecordingPlatform&) {}, {}, false}),
+    [](const ::testing::TestParamInfo<EndingCase>& info) { return info.param.name; });
+
+} // namespace
+} // namespace velquist
