@@ -21,7 +21,8 @@
 #                   starts nothing
 #   not-spc         an entry whose name does not end in ".spc" shows the message box and
 #                   starts nothing
-#   malformed       a list with a malformed line shows the message box when it is opened
+#   malformed       a list with a malformed line shows the message box when it is opened;
+#                   the entry before that line and a list opened next play, each its own time
 #   plays-made-list a list written by velquist-mklist (--mklist) for a folder of three tagged
 #                   SPC files plays them in natural order, each for its tagged length
 #   picked-time     a list of times 010, 002, 012, with the last entry's time picked from the
@@ -722,12 +723,19 @@ case_not_spc() {
 
 case_malformed() {
   spc_file first.spc
+  spc_file third.spc
   printf 'first.spc,002\r\nsecond.spc,1,0\r\n' >"$list_dir/broken.spl"
   start_velquist
   # The dialog is gone once the message box is there.
   type_into_open_dialog "$list_dir/broken.spl"
   expect_message_box "malformed list"
   expect_nothing_started
+  # The malformed line added nothing to either list, so the next list's entry follows the
+  # first one with its own time.
+  write_list "$list_dir/more.spl" '\r\n' third.spc,001
+  open_list "$list_dir/more.spl"
+  click_play
+  check_played first.spc,002 third.spc,001
   close_velquist
 }
 
