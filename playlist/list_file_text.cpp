@@ -1,5 +1,6 @@
 #include "playlist/list_file_text.h"
 
+#include "core/utf16.h"
 #include "core/utf8.h"
 
 #include <algorithm>
@@ -7,6 +8,8 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <utility>
 
 namespace velquist {
@@ -124,6 +127,19 @@ bool decodeInto(String& out, std::string_view bytes, Encoding encoding, std::str
 } // namespace
 
 ListFileText listFileText(std::string_view bytes, std::string_view prefix) {
+    // Lists saved as "Unicode" (Windows Notepad's UTF-16, in either byte order) start with a
+    // byte-order mark. Without one, UTF-16 is not told apart from other bytes: its NULs refuse it.
+    for (const auto& [mark, order] :
+         {std::pair{std::string_view("\xFF\xFE"), ByteOrder::LittleEndian},
+          std::pair{std::string_view("\xFE\xFF"), ByteOrder::BigEndian}}) {
+        if (bytes.substr(0, mark.size()) == mark) {
+            const std::optional<std::string> utf8 = utf16ToUtf8(bytes.substr(mark.size()), order);
+            if (!utf8) {
+                return {false, {}, "it starts as UTF-16 text but is not valid UTF-16"};
+            }
+            return listFileText(*utf8, prefix);
+        }
+    }
     if (bytes.find('\0') != std::string_view::npos) {
         return {false, {}, "it holds a NUL byte, so it is not a text file"};
     }

@@ -60,6 +60,21 @@ TEST_P(OpenListFile, GivesTheEntriesAndMessages) {
     }
 }
 
+// `text` (ASCII and "\u266A", "\U0001D11E" spelled as UTF-8) as UTF-16 in the given order,
+// after its byte-order mark.
+std::string utf16(const std::u16string& text, bool bigEndian) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t unit : text) {
+        const char high = static_cast<char>(unit >> 8);
+        const char low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
+}
+
+const std::string kUtf16Reason = "Cannot read the list file list.spl: it starts as UTF-16 text "
+                                 "but is not valid UTF-16.";
+
 const std::string kNulReason =
     "Cannot read the list file list.spl: it holds a NUL byte, so it is not a text file.";
 
@@ -111,6 +126,28 @@ INSTANTIATE_TEST_SUITE_P(
                  {"Caf\xC3\xA9 \xE2\x82\xAC \xE2\x80\x9Cx\xE2\x80\x9D.spc"},
                  {"120"},
                  {}},
+        OpenCase{"Utf16LittleEndian",
+                 utf16(u"Caf\u00E9 \u266A.spc,120\r\n\U0001D11E.spc,130\r\n", false),
+                 {"Caf\xC3\xA9 \xE2\x99\xAA.spc", "\xF0\x9D\x84\x9E.spc"},
+                 {"120", "130"},
+                 {}},
+        OpenCase{"Utf16BigEndianWithLfAlone",
+                 utf16(u"a.spc,120\n\u266A.spc,130", true),
+                 {"a.spc", "\xE2\x99\xAA.spc"},
+                 {"120", "130"},
+                 {}},
+        OpenCase{"Utf16LoneSurrogate",
+                 utf16(u"a.spc,120\r\n", false) + std::string("\x00\xD8,\x00", 4),
+                 {},
+                 {},
+                 {kUtf16Reason}},
+        OpenCase{
+            "Utf16OddNumberOfBytes", utf16(u"a.spc,120\r\n", true) + "b", {}, {}, {kUtf16Reason}},
+        OpenCase{"Utf16WithoutByteOrderMark",
+                 utf16(u"a.spc,120\r\n", false).substr(2),
+                 {},
+                 {},
+                 {kNulReason}},
         OpenCase{"NulByte", std::string("a.spc,120\r\n\0b.spc,130\r\n", 23), {}, {}, {kNulReason}}),
     [](const auto& info) { return std::string(info.param.name); });
 
