@@ -15,6 +15,8 @@ packages=(
   xvfb xauth openbox xdotool x11-utils xfonts-base procps
   # a session bus of the tests' own
   dbus-daemon
+  # the window read as assistive technology reads it: the accessibility bus and its Python client
+  at-spi2-core python3-pyatspi
   # a real SPC player for the end-to-end run (it plays SPC files through libgme)
   mpv
   # the desktop's file-type database and default-application tools
