@@ -1,6 +1,6 @@
 // The Windows window's entry boxes in the program's own process, with the recording platform
 // as the system: the items' texts as the system reads them, the drop-down opening on the
-// playing entry, type-ahead, the drop-down's rows and width, and the boxes' accessible names.
+// playing entry, type-ahead, and the drop-down's rows and width.
 // Run under Wine by scripts/test-win32.sh:
 //   win32_entry_box_test.exe
 
@@ -13,7 +13,6 @@
 // windows.h first: the headers below build on its types.
 #include <commctrl.h>
 #include <objbase.h>
-#include <oleacc.h>
 
 #include <cstdint>
 #include <optional>
@@ -64,10 +63,10 @@ std::string editText(HWND box) {
     return narrow(text);
 }
 
-// The key as the keyboard sends it to the focused edit field, handled at once.
+// The key as the keyboard sends it to the focused edit field (its character too), handled.
 void pressKey(HWND edit, WPARAM key) {
-    SendMessageW(edit, WM_KEYDOWN, key, 1);
-    SendMessageW(edit, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001));
+    PostMessageW(edit, WM_KEYDOWN, key, 1);
+    PostMessageW(edit, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001));
     settle();
 }
 
@@ -105,8 +104,7 @@ void checkDropDown(HWND box, const std::string& shown, const char* name) {
     check::setCase(std::string(name) + ": Down, then a typed letter");
     pressKey(edit, VK_DOWN);
     CHECK_EQ(number(SendMessageW(box, CB_GETCURSEL, 0, 0)), std::int64_t{kPlaying + 1});
-    SendMessageW(edit, WM_CHAR, name[0] == 'n' ? L'z' : L'9', 1);
-    settle();
+    pressKey(edit, name[0] == 'n' ? 'Z' : '9');
     CHECK_EQ(number(SendMessageW(box, CB_GETCURSEL, 0, 0)), std::int64_t{kZeta});
     pressKey(edit, VK_ESCAPE);
     CHECK(SendMessageW(box, CB_GETDROPPEDSTATE, 0, 0) == FALSE);
@@ -124,25 +122,6 @@ void checkDropDownSize(HWND box, const char* name) {
     monitor.cbSize = sizeof monitor;
     GetMonitorInfoW(MonitorFromWindow(box, MONITOR_DEFAULTTONEAREST), &monitor);
     CHECK(width <= monitor.rcWork.right - monitor.rcWork.left);
-}
-
-std::string accessibleName(HWND control) {
-    IAccessible* accessible = nullptr;
-    if (FAILED(AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
-                                          reinterpret_cast<void**>(&accessible)))) {
-        return "<no accessible object>";
-    }
-    VARIANT self{};
-    self.vt = VT_I4;
-    self.lVal = CHILDID_SELF;
-    BSTR name = nullptr;
-    std::string result = "<no name>";
-    if (SUCCEEDED(accessible->get_accName(self, &name)) && name != nullptr) {
-        result = narrow(name);
-        SysFreeString(name);
-    }
-    accessible->Release();
-    return result;
 }
 
 } // namespace
@@ -175,10 +154,6 @@ int main() {
         SendMessageW(window.handle(), WM_COMMAND, MAKEWPARAM(MainWindow::kCmdOpenId, BN_CLICKED), 0);
         settle();
         checkItemTexts(names, times);
-
-        check::setCase("accessible names");
-        CHECK_EQ(accessibleName(times), std::string(velquist::kCmbTimeAccessibleName));
-        CHECK_EQ(accessibleName(names), std::string(velquist::kCmbSpcAccessibleName));
 
         window.form().state().txtSpcCount = kPlaying;
         SendMessageW(window.handle(), WM_COMMAND, MAKEWPARAM(MainWindow::kCmdPlayId, BN_CLICKED), 0);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Starts the accessibility bus on the test's own session bus, reads the window through it
-# (read_window.py) with Qt's accessibility on, and ends the bus and its registry afterwards.
-#   tests/support/with-x.sh --wm -- tests/a11y/run-a11y-test.sh VELQUIST
+# (read_window_atspi.py) with Qt's accessibility on, and ends the bus and its registry afterwards.
+#   tests/support/with-x.sh --wm -- tests/ui/run-atspi-test.sh VELQUIST
 set -uo pipefail
 velquist=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -11,7 +11,8 @@ printf 'first.spc,120\r\nsecond.spc,130\r\nthird.spc,140\r\n' >"$work/songs.spl"
 /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/bus.log" 2>&1 &
 launcher=$!
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 NO_AT_BRIDGE=0
-python3 "$here/read_window.py" "$1" "$work/songs.spl"
+# The system's Python, which the python3-pyatspi package installs into.
+/usr/bin/python3 "$here/read_window_atspi.py" "$1" "$work/songs.spl"
 rc=$?
 
 # The registry and the bus are children of the launcher's bus: ending the launcher ends them;

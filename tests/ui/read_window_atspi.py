@@ -1,11 +1,11 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Reads the real velquist window as a screen reader does, through AT-SPI: both buttons and
 both boxes found by role and name, and the name box's items read after a list is opened.
 
-    read_window.py VELQUIST LIST
+    read_window_atspi.py VELQUIST LIST
 
 Runs inside an X server and a session bus of its own, with the accessibility bus started
-(run-a11y-test.sh). Exits non-zero when something is not there.
+(run-atspi-test.sh). Exits non-zero when something is not there.
 """
 import os
 import subprocess
@@ -44,7 +44,7 @@ def descendants(node):
 
 def the_application():
     for app in pyatspi.Registry.getDesktop(0):
-        if app is not None and app.name == "velquist":
+        if app is not None and app.name == "Velquist":
             return app
     return None
 
@@ -65,13 +65,16 @@ program = subprocess.Popen([velquist], stdout=subprocess.DEVNULL, stderr=subproc
 try:
     app = wait_for("application \"velquist\" on the accessibility bus", the_application)
     if app is not None:
-        window = wait_for("window \"Velquist\"", lambda: find(app, pyatspi.ROLE_FRAME, "Velquist"))
+        # The window: the application's child named by its caption (Qt gives a plain top-level
+        # widget the role "filler").
+        wait_for("window \"Velquist\"",
+                 lambda: any(child is not None and child.name == "Velquist" for child in app))
         controls = {}
-        for role, name in [(pyatspi.ROLE_PUSH_BUTTON, "Open Spc List"),
-                           (pyatspi.ROLE_PUSH_BUTTON, "Play"),
-                           (pyatspi.ROLE_COMBO_BOX, "Play time"),
-                           (pyatspi.ROLE_COMBO_BOX, "SPC file")]:
-            controls[name] = wait_for("%s named \"%s\"" % (pyatspi.roleToString(role), name),
+        for role, role_name, name in [(pyatspi.ROLE_PUSH_BUTTON, "push button", "Open Spc List"),
+                                      (pyatspi.ROLE_PUSH_BUTTON, "push button", "Play"),
+                                      (pyatspi.ROLE_COMBO_BOX, "combo box", "Play time"),
+                                      (pyatspi.ROLE_COMBO_BOX, "combo box", "SPC file")]:
+            controls[name] = wait_for("%s named \"%s\"" % (role_name, name),
                                       lambda: find(app, role, name), 5)
         if controls.get("Open Spc List") is not None:
             # The button is pressed as a screen reader presses it; the dialog takes the path.
