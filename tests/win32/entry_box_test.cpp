@@ -59,7 +59,8 @@ std::string itemText(HWND box, WPARAM index) {
 
 std::string editText(HWND box) {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(box)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(box, text.data(), static_cast<int>(text.size()))));
+    text.resize(
+        static_cast<std::size_t>(GetWindowTextW(box, text.data(), static_cast<int>(text.size()))));
     return narrow(text);
 }
 
@@ -105,6 +106,7 @@ void checkDropDown(HWND box, const std::string& shown, const char* name) {
     pressKey(edit, VK_DOWN);
     CHECK_EQ(number(SendMessageW(box, CB_GETCURSEL, 0, 0)), std::int64_t{kPlaying + 1});
     pressKey(edit, name[0] == 'n' ? 'Z' : '9');
+    CHECK_EQ(editText(box), std::string(name[0] == 'n' ? "z" : "9")); // typed, not picked
     CHECK_EQ(number(SendMessageW(box, CB_GETCURSEL, 0, 0)), std::int64_t{kZeta});
     pressKey(edit, VK_ESCAPE);
     CHECK(SendMessageW(box, CB_GETDROPPEDSTATE, 0, 0) == FALSE);
@@ -144,19 +146,21 @@ int main() {
         MainWindow window(system);
         check::setCase("start");
         CHECK(window.create(SW_SHOW));
-        window.platform().replaceFileChooser([](const std::string&, const std::string&,
-                                                const std::string&) {
-            return std::optional<std::string>("/lists/forty.spl");
-        });
+        window.platform().replaceFileChooser(
+            [](const std::string&, const std::string&, const std::string&) {
+                return std::optional<std::string>("/lists/forty.spl");
+            });
         settle();
         const HWND names = GetDlgItem(window.handle(), MainWindow::kCmbSpcId);
         const HWND times = GetDlgItem(window.handle(), MainWindow::kCmbTimeId);
-        SendMessageW(window.handle(), WM_COMMAND, MAKEWPARAM(MainWindow::kCmdOpenId, BN_CLICKED), 0);
+        SendMessageW(window.handle(), WM_COMMAND, MAKEWPARAM(MainWindow::kCmdOpenId, BN_CLICKED),
+                     0);
         settle();
         checkItemTexts(names, times);
 
         window.form().state().txtSpcCount = kPlaying;
-        SendMessageW(window.handle(), WM_COMMAND, MAKEWPARAM(MainWindow::kCmdPlayId, BN_CLICKED), 0);
+        SendMessageW(window.handle(), WM_COMMAND, MAKEWPARAM(MainWindow::kCmdPlayId, BN_CLICKED),
+                     0);
         settle();
         checkDropDown(names, nameOf(kPlaying), "name box");
         checkDropDown(times, timeOf(kPlaying), "time box");

@@ -152,11 +152,37 @@ void EntryBox::highlightPlayingItem() {
     SendMessageW(box_, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
 }
 
-std::string EntryBox::editText() const {
+void EntryBox::followTypedText() {
+    if (list_ == nullptr || SendMessageW(box_, CB_GETDROPPEDSTATE, 0, 0) == FALSE) {
+        return;
+    }
+    const std::wstring text = wideEditText();
+    if (text.empty()) {
+        return;
+    }
+    // One letter moves on past the highlighted item, as in a list; more letters keep to an
+    // item they still start, the highlighted one included. The search comes round at the end.
+    const auto highlighted = SendMessageW(list_, LB_GETCURSEL, 0, 0);
+    const LRESULT after = highlighted == LB_ERR ? -1
+                          : text.size() == 1    ? highlighted
+                                                : highlighted - 1;
+    const auto found = SendMessageW(box_, CB_FINDSTRING, static_cast<WPARAM>(after),
+                                    reinterpret_cast<LPARAM>(text.c_str()));
+    if (found != CB_ERR) {
+        // In the list only: the edit field keeps what was typed.
+        SendMessageW(list_, LB_SETCURSEL, static_cast<WPARAM>(found), 0);
+    }
+}
+
+std::wstring EntryBox::wideEditText() const {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(box_)) + 1, L'\0');
     text.resize(
         static_cast<std::size_t>(GetWindowTextW(box_, text.data(), static_cast<int>(text.size()))));
-    return fromApiText(text);
+    return text;
+}
+
+std::string EntryBox::editText() const {
+    return fromApiText(wideEditText());
 }
 
 void EntryBox::setEditText(const std::string& text) {

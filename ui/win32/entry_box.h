@@ -29,6 +29,9 @@ public:
 
     /// The drop-down has opened: it highlights the current entry's item and scrolls to it.
     void highlightPlayingItem();
+    /// The user typed into the box: while the drop-down is open, it highlights the next item
+    /// that starts with the typed letter (from the highlighted one on), or with the whole text.
+    void followTypedText();
 
     void showItems(const ShownList& items, const ShownList::Change& change) override;
     std::string editText() const override;
@@ -37,6 +40,7 @@ public:
 
 private:
     void fitDropDownWidth();
+    std::wstring wideEditText() const;
 
     HWND box_ = nullptr;
     HWND list_ = nullptr;

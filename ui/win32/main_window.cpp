@@ -230,6 +230,7 @@ void MainWindow::onCommand(int id, int code) {
     } else if (id == kCmbTimeId || id == kCmbSpcId) {
         if (code == CBN_EDITCHANGE) {
             takeEditedText(id);
+            entryBox(id)->followTypedText();
         } else if (code == CBN_SELCHANGE) {
             // The box puts the picked item's text into its edit field after telling.
             PostMessageW(window_, kTakePickedText, static_cast<WPARAM>(id), 0);
