@@ -10,37 +10,44 @@
 namespace velquist::win32 {
 namespace {
 
-IAccPropServices* propertyServices() {
+// Runs `use` with the annotation service. COM is entered for the call only and left again:
+// the annotation stays with the window, and the rest of the program (the shell's launches
+// among it) runs as it did without COM.
+template <class Use> void withPropertyServices(Use use) {
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     IAccPropServices* services = nullptr;
-    if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
-                                IID_IAccPropServices, reinterpret_cast<void**>(&services)))) {
-        return nullptr;
+    if (SUCCEEDED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
+                                   IID_IAccPropServices, reinterpret_cast<void**>(&services)))) {
+        use(*services);
+        services->Release();
     }
-    return services;
+    if (SUCCEEDED(com)) {
+        CoUninitialize();
+    }
 }
 
 } // namespace
 
 void nameForAccessibility(HWND control, const std::string& name) {
-    IAccPropServices* services = propertyServices();
-    if (services == nullptr || control == nullptr) {
+    if (control == nullptr) {
         return;
     }
     const std::wstring text = toApiText(name).value_or(std::wstring());
-    services->SetHwndPropStr(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
-                             PROPID_ACC_NAME, text.c_str());
-    services->Release();
+    withPropertyServices([&](IAccPropServices& services) {
+        services.SetHwndPropStr(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                                PROPID_ACC_NAME, text.c_str());
+    });
 }
 
 void clearAccessibleName(HWND control) {
-    IAccPropServices* services = propertyServices();
-    if (services == nullptr || control == nullptr) {
+    if (control == nullptr) {
         return;
     }
-    MSAAPROPID properties[] = {PROPID_ACC_NAME};
-    services->ClearHwndProps(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, properties,
-                             1);
-    services->Release();
+    withPropertyServices([control](IAccPropServices& services) {
+        MSAAPROPID properties[] = {PROPID_ACC_NAME};
+        services.ClearHwndProps(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, properties,
+                                1);
+    });
 }
 
 } // namespace velquist::win32

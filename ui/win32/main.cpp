@@ -4,7 +4,6 @@
 #include <windows.h>
 // windows.h first: the header below builds on its types.
 #include <commctrl.h>
-#include <objbase.h>
 
 #include <memory>
 
@@ -15,30 +14,21 @@ int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*comm
     controls.dwSize = sizeof controls;
     controls.dwICC = ICC_STANDARD_CLASSES;
     InitCommonControlsEx(&controls);
-    // COM in a single-threaded apartment: the boxes' accessible names are given through it,
-    // and the shell's launches expect it.
-    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
 
-    int exitCode = 1;
-    {
-        const std::unique_ptr<velquist::SystemServices> system = velquist::makeNativeSystem();
+    const std::unique_ptr<velquist::SystemServices> system = velquist::makeNativeSystem();
 
-        // Creating the window loads it; closing it ends the program.
-        velquist::win32::MainWindow window(*system);
-        if (window.create(show)) {
-            MSG message{};
-            while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-                // The dialog keys: Tab and Shift+Tab move the focus among the controls.
-                if (!IsDialogMessageW(window.handle(), &message)) {
-                    TranslateMessage(&message);
-                    DispatchMessageW(&message);
-                }
-            }
-            exitCode = static_cast<int>(message.wParam);
-        }
-    } // the window and its boxes go while COM is still there
-    if (SUCCEEDED(com)) {
-        CoUninitialize();
+    // Creating the window loads it; closing it ends the program.
+    velquist::win32::MainWindow window(*system);
+    if (!window.create(show)) {
+        return 1;
     }
-    return exitCode;
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        // The dialog keys: Tab and Shift+Tab move the focus among the controls.
+        if (!IsDialogMessageW(window.handle(), &message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    return static_cast<int>(message.wParam);
 }
