@@ -292,7 +292,8 @@ register_windows_player() {
 # registry_snapshot FILE: the user's part of the prefix's registry, where a program keeps its
 # settings, as "reg export" writes it. (Wine's own services fill in the machine's part in the
 # background meanwhile.) Left out are the keys the system itself keeps for any program: the
-# common file dialog's last folder per program (ComDlg32), and Wine's passing settings.
+# common file dialog's last folder per program (ComDlg32), the empty Explorer "Advanced" key
+# that Wine's file dialog makes the second time it opens, and Wine's passing settings.
 registry_snapshot() {
   local part
   : >"$1"
@@ -300,7 +301,8 @@ registry_snapshot() {
     "$wine" reg export "$part" "$(wine_path "$work/export.reg")" /y >"$work/reg.out" 2>&1 ||
       fail "cannot export $part: $(cat "$work/reg.out")"
     iconv -f UTF-16 -t UTF-8 "$work/export.reg" | tr -d '\r' |
-      awk '/^\[/ { skip = /\\Explorer\\ComDlg32/ || /\\Wine\\Temporary System Parameters/ }
+      awk '/^\[/ { skip = /\\Explorer\\ComDlg32/ || /\\Explorer\\Advanced\]/ ||
+                         /\\Wine\\Temporary System Parameters/ }
            !skip' >>"$1"
   done
 }
