@@ -26,8 +26,9 @@ if [ "${1:-}" = "--under-x" ]; then
       printf '%s,%03d\r\n' "$name" $((90 + i * 3)) >>"$list"
     done
   fi
-  # The drop-down hangs below the window: twelve rows, taller in Windows' font.
+  # The drop-down's twelve rows hang below the window.
   below=0
+  [ "$dropdown" = 1 ] && below=170
   if [[ $program == *.exe ]]; then
     # A fresh Wine prefix of its own, gone afterwards.
     WINEPREFIX=$work/wine
@@ -35,7 +36,6 @@ if [ "${1:-}" = "--under-x" ]; then
     timeout 240 /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1
     /usr/lib/wine/wineserver -w
     list="Z:${list//\//\\}"
-    [ "$dropdown" = 1 ] && below=250
     /usr/lib/wine/wine64 "$program" >/dev/null 2>&1 &
     pid=$!
     trap 'kill "$pid" 2>/dev/null; /usr/lib/wine/wineserver -k; /usr/lib/wine/wineserver -w
@@ -46,7 +46,6 @@ if [ "${1:-}" = "--under-x" ]; then
     printf '[Desktop Entry]\nType=Application\nName=Quiet\nExec=true %%f\nMimeType=audio/x-spc;\n' \
       >"$work/xdg/applications/quiet.desktop"
     printf '[Default Applications]\naudio/x-spc=quiet.desktop\n' >"$work/xdg/mimeapps.list"
-    [ "$dropdown" = 1 ] && below=170
     XDG_DATA_HOME=$work/xdg XDG_CONFIG_HOME=$work/xdg "$program" &
     pid=$!
     trap 'kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; rm -rf "$work"' EXIT

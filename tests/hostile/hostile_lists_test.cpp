@@ -142,7 +142,8 @@ const HostileList kLists[] = {
      Opened::Added, 2, 0},
     {"InvalidUtf8",
      [] {
-         return std::string("\xFF\xFE\x80.spc,001\n\xC3(.spc,001\n\xED\xA0\x80.spc,001\n"
+         // Bytes never valid in UTF-8; not "\xFF\xFE", which starts a UTF-16 list.
+         return std::string("\xFE\xFE\x80.spc,001\n\xC3(.spc,001\n\xED\xA0\x80.spc,001\n"
                             "..\xC0\xAF..\xC0\xAFoverlong.spc,001\n");
      },
      Opened::Added, 4, 0},

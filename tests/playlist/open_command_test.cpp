@@ -72,9 +72,6 @@ std::string utf16(const std::u16string& text, bool bigEndian) {
     return bytes;
 }
 
-const std::string kUtf16Reason = "Cannot read the list file list.spl: it starts as UTF-16 text "
-                                 "but is not valid UTF-16.";
-
 const std::string kNulReason =
     "Cannot read the list file list.spl: it holds a NUL byte, so it is not a text file.";
 
@@ -140,14 +137,22 @@ INSTANTIATE_TEST_SUITE_P(
                  utf16(u"a.spc,120\r\n", false) + std::string("\x00\xD8,\x00", 4),
                  {},
                  {},
-                 {kUtf16Reason}},
+                 {kNulReason}},
         OpenCase{
-            "Utf16OddNumberOfBytes", utf16(u"a.spc,120\r\n", true) + "b", {}, {}, {kUtf16Reason}},
+            "Utf16OddNumberOfBytes", utf16(u"a.spc,120\r\n", true) + "b", {}, {}, {kNulReason}},
         OpenCase{"Utf16WithoutByteOrderMark",
                  utf16(u"a.spc,120\r\n", false).substr(2),
                  {},
                  {},
                  {kNulReason}},
+        // Not UTF-16 after all: Windows-1252 text that starts with the same two bytes.
+        OpenCase{"Windows1252StartingLikeUtf16",
+                 "\xFF\xFE"
+                 "a.spc,120\r\n",
+                 {"\xC3\xBF\xC3\xBE"
+                  "a.spc"},
+                 {"120"},
+                 {}},
         OpenCase{"NulByte", std::string("a.spc,120\r\n\0b.spc,130\r\n", 23), {}, {}, {kNulReason}}),
     [](const auto& info) { return std::string(info.param.name); });
 
