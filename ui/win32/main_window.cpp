@@ -15,9 +15,11 @@ constexpr int kCmdPlayId = MainWindow::kCmdPlayId;
 constexpr int kCmbTimeId = MainWindow::kCmbTimeId;
 constexpr int kCmbSpcId = MainWindow::kCmbSpcId;
 
-// Posted after a pick in a box (its drop-down or the arrow keys): the box is done with the pick
-// once this arrives, and the picked item's text goes into its edit field and the state.
+// Posted after a pick in a box (its drop-down or the arrow keys): once this arrives, the box has
+// put the picked item's text into its edit field, and it goes into the state.
 constexpr UINT kTakePickedText = WM_APP + 1;
+// Posted when a box's drop-down opens: once this arrives, the box has highlighted its own
+// choice, and the current entry's item takes its place.
 constexpr UINT kHighlightPlayingItem = WM_APP + 2;
 
 // A fixed frame: title bar, system menu and close button; no minimize or maximize, no sizing.
