@@ -31,6 +31,7 @@ public:
 
     HWND handle() const { return window_; }
     Win32Platform& platform() { return platform_; }
+    MainForm& form() { return form_; }
 
     /// The controls' ids, for the tests and benchmarks that drive the window.
     static constexpr int kCmdOpenId = 101;
@@ -47,6 +48,7 @@ private:
     void layOut(UINT dpi);
     void onCommand(int id, int code);
     void takeEditedText(int id);
+    EntryBox* entryBox(int id) const;
     // Runs after each event's handler, so the window shows what the handler left.
     void showState() { view_->show(); }
 
