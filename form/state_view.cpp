@@ -11,6 +11,11 @@ void StateView::show() {
     nameBox_.showItems(nameItems_, nameItems_.catchUp());
     showCurrentText(timeBox_, state_.cmbTime);
     showCurrentText(nameBox_, state_.cmbSpc);
+    // An index the boxes do not hold (none yet, or one read from a text) opens on the first.
+    const auto playing =
+        state_.txtSpcCount < 0 ? std::size_t{0} : static_cast<std::size_t>(state_.txtSpcCount);
+    timeBox_.setPlayingItem(playing);
+    nameBox_.setPlayingItem(playing);
     showing_ = wasShowing;
 }
 

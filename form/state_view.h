@@ -4,6 +4,7 @@
 #include "core/working_state.h"
 #include "form/shown_list.h"
 
+#include <cstddef>
 #include <string>
 
 namespace velquist {
@@ -18,6 +19,9 @@ public:
     /// The text in the box's edit field.
     virtual std::string editText() const = 0;
     virtual void setEditText(const std::string& text) = 0;
+    /// The item the drop-down highlights and scrolls to when it opens: the current entry's.
+    /// Its edit text stays as it is.
+    virtual void setPlayingItem(std::size_t index) = 0;
 };
 
 /// How the working state is shown: the time box and the name box, each with its list's items
@@ -29,7 +33,8 @@ public:
         : state_(state), timeItems_(state.cmbTime), nameItems_(state.cmbSpc), timeBox_(timeBox),
           nameBox_(nameBox) {}
 
-    /// Brings both boxes in line with the state: new items announced, current texts shown.
+    /// Brings both boxes in line with the state: new items announced, current texts shown,
+    /// and the current entry's item the one each drop-down opens on.
     /// Safe to run at any time, also from inside a message box's event loop.
     void show();
 

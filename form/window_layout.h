@@ -25,6 +25,13 @@ inline constexpr LayoutRect kCmdPlayTwips{1560, 240, 1335, 375};
 inline constexpr LayoutRect kCmbTimeTwips{3000, 240, 1095, 315};
 inline constexpr LayoutRect kCmbSpcTwips{120, 720, 3975, 315};
 
+/// Rows each box's drop-down shows before it scrolls: the same in both boxes on every system.
+inline constexpr int kDropDownRows = 12;
+
+/// The boxes' names for assistive technology; nothing in the window shows them.
+inline constexpr const char* kCmbTimeAccessibleName = "Play time";
+inline constexpr const char* kCmbSpcAccessibleName = "SPC file";
+
 /// Device-independent pixels for `twips` on a screen of `dpi` dots per inch, rounded to the
 /// nearest pixel (15 twips to a pixel at 96 dpi).
 inline int twipsToPixels(int twips, double dpi) {

@@ -1,5 +1,6 @@
 #include "playlist/list_file_text.h"
 
+#include "core/utf16.h"
 #include "core/utf8.h"
 
 #include <algorithm>
@@ -7,6 +8,8 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <utility>
 
 namespace velquist {
@@ -124,6 +127,20 @@ bool decodeInto(String& out, std::string_view bytes, Encoding encoding, std::str
 } // namespace
 
 ListFileText listFileText(std::string_view bytes, std::string_view prefix) {
+    // Lists saved as "Unicode" (Windows Notepad's UTF-16, in either byte order) start with a
+    // byte-order mark. Bytes that only start like one and are not UTF-16 are read as any other
+    // bytes below: a Windows-1252 list may begin with "\u00FF\u00FE", and a broken UTF-16 text
+    // holds NULs, which refuse it. Without the mark, UTF-16 is refused by its NULs.
+    for (const auto& [mark, order] :
+         {std::pair{std::string_view("\xFF\xFE"), ByteOrder::LittleEndian},
+          std::pair{std::string_view("\xFE\xFF"), ByteOrder::BigEndian}}) {
+        if (bytes.substr(0, mark.size()) == mark) {
+            if (const std::optional<std::string> utf8 =
+                    utf16ToUtf8(bytes.substr(mark.size()), order)) {
+                return listFileText(*utf8, prefix);
+            }
+        }
+    }
     if (bytes.find('\0') != std::string_view::npos) {
         return {false, {}, "it holds a NUL byte, so it is not a text file"};
     }

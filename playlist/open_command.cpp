@@ -2,6 +2,7 @@
 
 #include "core/paths.h"
 #include "core/utf8.h"
+#include "playlist/entry_pairing.h"
 #include "playlist/list_file_text.h"
 #include "playlist/scanner.h"
 
@@ -24,14 +25,6 @@ void resetScanPosition(WorkingState& state) {
     state.txtTotal = 1;
     state.txtCount = 1;
     state.txtTimeCount = 5;
-}
-
-// The file's line number (from 1) of the character at `position` (1-based) in txtSpc.
-std::size_t lineOfPosition(const ListText& text, std::size_t position) {
-    return text.visit([position](auto characters) {
-        const auto before = characters.substr(0, position - 1);
-        return 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
-    });
 }
 
 // What the Open command changes in the state, kept so that an Open that runs out of memory
@@ -108,13 +101,14 @@ std::vector<std::string> scanList(WorkingState& state, const std::string& name) 
     state.cmbSpc.reserveMore(entries, entries == 0 ? 0 : state.txtSpc.size());
     state.cmbTime.reserveMore(entries, 3 * entries);
     resetScanPosition(state);
+    const ListCounts before{state.cmbSpc.count(), state.cmbTime.count()};
     const ScanResult scan = Command1_Click(state);
+    const std::optional<std::size_t> malformedLine = pairScannedEntries(state, before, scan);
 
     std::vector<std::string> warnings;
-    if (scan.failed) {
+    if (malformedLine) {
         warnings.push_back("The list file " + name + " has a malformed line " +
-                           std::to_string(lineOfPosition(state.txtSpc, scan.failingComma)) +
-                           "; the entries before it were added.");
+                           std::to_string(*malformedLine) + "; the entries before it were added.");
     }
     if (scan.listFull) {
         warnings.emplace_back("The list is full: entries after the first 32,767 were not added.");

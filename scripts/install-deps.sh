@@ -22,6 +22,8 @@ packages=(
   sway wtype
   # a player that keeps one copy running and hands it the files
   audacious
+  # the window read as assistive technology reads it: the accessibility bus and its Python client
+  at-spi2-core python3-pyatspi
   # a real SPC player for the end-to-end run (it plays SPC files through libgme)
   mpv
   # the desktop's file-type database and default-application tools

@@ -7,28 +7,71 @@
 #                                       the same of the Windows program (cross-built into
 #                                       build-windows) under Wine, into
 #                                       docs/screenshot-windows.png
+#   scripts/screenshot.sh --dropdown [--windows] [BUILD_DIR]
+#                                       the window with a list of 40 entries opened, the first
+#                                       played and the name box dropped down on it, into
+#                                       docs/screenshot-dropdown.png (-windows.png)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 if [ "${1:-}" = "--under-x" ]; then
   # Second stage, run by with-x.sh: start the program, find its window, grab its frame.
-  program=$2 grab=$3 out=$4
+  program=$2 grab=$3 out=$4 dropdown=$5
+  work=$(mktemp -d "${TMPDIR:-/tmp}/velquist-shot.XXXXXX")
+  list=$work/forty.spl
+  if [ "$dropdown" = 1 ]; then
+    for i in $(seq 1 40); do
+      name=$(printf 'Track %02d.spc' "$i")
+      : >"$work/$name"
+      printf '%s,%03d\r\n' "$name" $((90 + i * 3)) >>"$list"
+    done
+  fi
+  # The drop-down's twelve rows hang below the window.
+  below=0
+  [ "$dropdown" = 1 ] && below=170
   if [[ $program == *.exe ]]; then
     # A fresh Wine prefix of its own, gone afterwards.
-    WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/velquist-shot-wine.XXXXXX")
+    WINEPREFIX=$work/wine
     export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
     timeout 240 /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1
     /usr/lib/wine/wineserver -w
+    list="Z:${list//\//\\}"
     /usr/lib/wine/wine64 "$program" >/dev/null 2>&1 &
     pid=$!
     trap 'kill "$pid" 2>/dev/null; /usr/lib/wine/wineserver -k; /usr/lib/wine/wineserver -w
-          rm -rf "$WINEPREFIX"' EXIT
+          rm -rf "$work"' EXIT
   else
-    "$program" &
+    # Files open with a program that does nothing, so that playing shows no message.
+    mkdir -p "$work/xdg/applications"
+    printf '[Desktop Entry]\nType=Application\nName=Quiet\nExec=true %%f\nMimeType=audio/x-spc;\n' \
+      >"$work/xdg/applications/quiet.desktop"
+    printf '[Default Applications]\naudio/x-spc=quiet.desktop\n' >"$work/xdg/mimeapps.list"
+    XDG_DATA_HOME=$work/xdg XDG_CONFIG_HOME=$work/xdg "$program" &
     pid=$!
-    trap 'kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null' EXIT
+    trap 'kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; rm -rf "$work"' EXIT
   fi
-  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Velquist$' | head -n1)
+  window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Velquist$' | head -n1)
+  if [ "$dropdown" = 1 ]; then
+    click() { xdotool mousemove --sync --window "$window" "$1" "$2" click 1; }
+    xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+    click 50 28 # Open Spc List
+    dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^Open Spc List$' | head -n1)
+    xdotool windowactivate --sync "$dialog" >/dev/null 2>&1 || true
+    sleep 0.5
+    xdotool type --delay 5 "$list"
+    xdotool key Return
+    sleep 1.5
+    click 150 28 # Play
+    sleep 1.5
+    # A message box, if any, is closed; then the name box's drop-down opens with F4.
+    for box in $(xdotool search --onlyvisible --name '^Velquist$'); do
+      [ "$box" != "$window" ] && xdotool windowactivate --sync "$box" key Return && sleep 0.5
+    done
+    xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+    click 60 58 # into the name box
+    xdotool key F4
+    sleep 1.5
+  fi
   # The window manager has framed the window once it has published the frame's extents.
   extents=""
   for _ in $(seq 1 100); do
@@ -45,12 +88,17 @@ if [ "${1:-}" = "--under-x" ]; then
   WIDTH=$(sed -n 's/^ *Width: *//p' <<<"$info")
   HEIGHT=$(sed -n 's/^ *Height: *//p' <<<"$info")
   sleep 1 # let the window paint itself
-  "$grab" "$out" $((X - left)) $((Y - top)) $((WIDTH + left + right)) $((HEIGHT + top + bottom))
+  "$grab" "$out" $((X - left)) $((Y - top)) $((WIDTH + left + right)) \
+    $((HEIGHT + top + (below > bottom ? below : bottom)))
   echo "screenshot: $out (${WIDTH}x${HEIGHT} window in a $((WIDTH + left + right))x$((HEIGHT + top + bottom)) frame)"
   exit 0
 fi
 
-windows=0
+windows=0 dropdown=0 suffix=""
+if [ "${1:-}" = "--dropdown" ]; then
+  dropdown=1 suffix=-dropdown
+  shift
+fi
 if [ "${1:-}" = "--windows" ]; then
   windows=1
   shift
@@ -66,7 +114,7 @@ if [ "$windows" = 1 ]; then
         -DCMAKE_BUILD_TYPE=Release >/dev/null
   cmake --build build-windows -j2 --target velquist
   exec tests/support/with-x.sh --wm -- bash "$0" --under-x "$PWD/build-windows/velquist.exe" \
-    "$build/tests/ui/velquist_grab_screen" docs/screenshot-windows.png
+    "$build/tests/ui/velquist_grab_screen" "docs/screenshot$suffix-windows.png" "$dropdown"
 fi
 exec tests/support/with-x.sh --wm -- bash "$0" --under-x "$build/ui/qt/velquist" \
-  "$build/tests/ui/velquist_grab_screen" docs/screenshot.png
+  "$build/tests/ui/velquist_grab_screen" "docs/screenshot$suffix.png" "$dropdown"

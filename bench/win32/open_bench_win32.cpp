@@ -1,5 +1,6 @@
-// How long opening a full list takes in the Windows program, against filling two fresh combo
-// boxes with one CB_ADDSTRING per item, in the same run. Run under Wine by `make bench`.
+// How long opening a list of 1,000 entries and a full one takes in the Windows program, against
+// filling two fresh combo boxes with one CB_ADDSTRING per item, in the same run. Run under Wine
+// by `make bench`.
 //
 //   open_bench_win32.exe [RUNS]
 //
@@ -28,7 +29,7 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr int kEntries = static_cast<int>(velquist::EntryList::kCapacity);
+constexpr int kSizes[] = {1000, static_cast<int>(velquist::EntryList::kCapacity)};
 
 double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -54,9 +55,9 @@ std::string trackName(int i) {
     return name;
 }
 
-std::string listText() {
+std::string listText(int entries) {
     std::string text;
-    for (int i = 1; i <= kEntries; ++i) {
+    for (int i = 1; i <= entries; ++i) {
         text += trackName(i) + ",120\r\n";
     }
     return text;
@@ -78,7 +79,7 @@ void closeDropDown(HWND box) {
 }
 
 // The whole open through the window, in milliseconds.
-double openThroughWindow(const std::string& listPath) {
+double openThroughWindow(const std::string& listPath, int entries) {
     const std::unique_ptr<velquist::SystemServices> system = velquist::makeNativeSystem();
     velquist::win32::MainWindow window(*system);
     if (!window.create(SW_SHOWNOACTIVATE)) {
@@ -100,9 +101,9 @@ double openThroughWindow(const std::string& listPath) {
     std::printf("  the Open command and both boxes %.1f ms, then the first drop-down %.1f ms\n",
                 opened, elapsed - opened);
     const auto count = SendMessageW(names, CB_GETCOUNT, 0, 0);
-    if (count != kEntries) {
+    if (count != entries) {
         std::fprintf(stderr, "the name box holds %lld items, not %d\n",
-                     static_cast<long long>(count), kEntries);
+                     static_cast<long long>(count), entries);
         std::exit(1);
     }
     closeDropDown(names);
@@ -151,31 +152,35 @@ int main(int argc, char** argv) {
     GetTempPathW(MAX_PATH, folder);
     const std::wstring listPathWide = std::wstring(folder) + L"velquist-bench.spl";
     std::string listPath(listPathWide.begin(), listPathWide.end()); // the temp path is ASCII
-    const std::string text = listText();
-    std::ofstream(listPathWide.c_str(), std::ios::binary) << text;
+    for (const int entries : kSizes) {
+        const std::string text = listText(entries);
+        std::ofstream(listPathWide.c_str(), std::ios::binary | std::ios::trunc) << text;
 
-    std::vector<std::wstring> names;
-    std::vector<std::wstring> times;
-    for (int i = 1; i <= kEntries; ++i) {
-        const std::string name = trackName(i);
-        names.emplace_back(name.begin(), name.end());
-        times.emplace_back(L"120");
-    }
+        std::vector<std::wstring> names;
+        std::vector<std::wstring> times;
+        for (int i = 1; i <= entries; ++i) {
+            const std::string name = trackName(i);
+            names.emplace_back(name.begin(), name.end());
+            times.emplace_back(L"120");
+        }
 
-    std::printf("%d entries in both boxes (%zu bytes), %d runs, fresh windows each\n", kEntries,
-                text.size(), runs);
-    std::vector<double> opens;
-    std::vector<double> fills;
-    for (int run = 0; run < runs; ++run) {
-        opens.push_back(openThroughWindow(listPath));
-        fills.push_back(fillItemByItem(names, times));
-        std::printf("run %d: whole open %.1f ms, CB_ADDSTRING per item %.1f ms, ratio %.3f\n",
-                    run + 1, opens.back(), fills.back(), opens.back() / fills.back());
+        std::printf("%d entries in both boxes (%zu bytes), %d runs, fresh windows each\n", entries,
+                    text.size(), runs);
+        std::vector<double> opens;
+        std::vector<double> fills;
+        for (int run = 0; run < runs; ++run) {
+            opens.push_back(openThroughWindow(listPath, entries));
+            fills.push_back(fillItemByItem(names, times));
+            std::printf("run %d: whole open %.1f ms, CB_ADDSTRING per item %.1f ms, ratio %.3f\n",
+                        run + 1, opens.back(), fills.back(), opens.back() / fills.back());
+        }
+        std::printf(
+            "%d entries, first run: whole open %.1f ms, per-item fill %.1f ms, ratio %.3f\n",
+            entries, opens.front(), fills.front(), opens.front() / fills.front());
+        std::printf(
+            "%d entries, median:    whole open %.1f ms, per-item fill %.1f ms, ratio %.3f\n",
+            entries, median(opens), median(fills), median(opens) / median(fills));
     }
-    std::printf("first run: whole open %.1f ms, per-item fill %.1f ms, ratio %.3f (goal <= 0.2)\n",
-                opens.front(), fills.front(), opens.front() / fills.front());
-    std::printf("median:    whole open %.1f ms, per-item fill %.1f ms, ratio %.3f (goal <= 0.2)\n",
-                median(opens), median(fills), median(opens) / median(fills));
     DeleteFileW(listPathWide.c_str());
     return 0;
 }

@@ -21,7 +21,8 @@
 #                   starts nothing
 #   not-spc         an entry whose name does not end in ".spc" shows the message box and
 #                   starts nothing
-#   malformed       a list with a malformed line shows the message box when it is opened
+#   malformed       a list with a malformed line shows the message box when it is opened;
+#                   the entry before that line and a list opened next play, each its own time
 #   plays-made-list a list written by velquist-mklist (--mklist) for a folder of three tagged
 #                   SPC files plays them in natural order, each for its tagged length
 #   opened-from-file-manager
@@ -365,7 +366,8 @@ register_windows_player() {
 # registry_snapshot FILE: the user's part of the prefix's registry, where a program keeps its
 # settings, as "reg export" writes it. (Wine's own services fill in the machine's part in the
 # background meanwhile.) Left out are the keys the system itself keeps for any program: the
-# common file dialog's last folder per program (ComDlg32), and Wine's passing settings.
+# common file dialog's last folder per program (ComDlg32), the empty Explorer "Advanced" key
+# that Wine's file dialog makes the second time it opens, and Wine's passing settings.
 registry_snapshot() {
   local part
   : >"$1"
@@ -373,7 +375,8 @@ registry_snapshot() {
     "$wine" reg export "$part" "$(wine_path "$work/export.reg")" /y >"$work/reg.out" 2>&1 ||
       fail "cannot export $part: $(cat "$work/reg.out")"
     iconv -f UTF-16 -t UTF-8 "$work/export.reg" | tr -d '\r' |
-      awk '/^\[/ { skip = /\\Explorer\\ComDlg32/ || /\\Wine\\Temporary System Parameters/ }
+      awk '/^\[/ { skip = /\\Explorer\\ComDlg32/ || /\\Explorer\\Advanced\]/ ||
+                         /\\Wine\\Temporary System Parameters/ }
            !skip' >>"$1"
   done
 }
@@ -1051,12 +1054,19 @@ case_not_spc() {
 
 case_malformed() {
   spc_file first.spc
+  spc_file third.spc
   printf 'first.spc,002\r\nsecond.spc,1,0\r\n' >"$list_dir/broken.spl"
   start_velquist
   # The dialog is gone once the message box is there.
   type_into_open_dialog "$list_dir/broken.spl"
   expect_message_box "malformed list"
   expect_nothing_started
+  # The malformed line added nothing to either list, so the next list's entry follows the
+  # first one with its own time.
+  write_list "$list_dir/more.spl" '\r\n' third.spc,001
+  open_list "$list_dir/more.spl"
+  click_play
+  check_played first.spc,002 third.spc,001
   close_velquist
 }
 

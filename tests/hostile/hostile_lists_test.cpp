@@ -112,8 +112,8 @@ const HostileList kLists[] = {
     {"LinesWithoutCommas", [] { return std::string("a.spc 001\nb.spc;002\n\n\r\n"); },
      Opened::Added, 0, 0},
     {"CommaInsideATime", [] { return std::string("a.spc,001\nb.spc,0,1\nc.spc,003\n"); },
-     Opened::Malformed, 2, 2},
-    {"NothingButCommas", [] { return std::string(",,,,,,,,,,,,\n"); }, Opened::Malformed, 1, 1},
+     Opened::Malformed, 1, 2},
+    {"NothingButCommas", [] { return std::string(",,,,,,,,,,,,\n"); }, Opened::Malformed, 0, 1},
     {"DotDotNames",
      [] {
          return std::string("../up.spc,001\n../../../../etc/far.spc,001\n..\\..\\back.spc,001\n");
@@ -142,7 +142,8 @@ const HostileList kLists[] = {
      Opened::Added, 2, 0},
     {"InvalidUtf8",
      [] {
-         return std::string("\xFF\xFE\x80.spc,001\n\xC3(.spc,001\n\xED\xA0\x80.spc,001\n"
+         // Bytes never valid in UTF-8; not "\xFF\xFE", which starts a UTF-16 list.
+         return std::string("\xFE\xFE\x80.spc,001\n\xC3(.spc,001\n\xED\xA0\x80.spc,001\n"
                             "..\xC0\xAF..\xC0\xAFoverlong.spc,001\n");
      },
      Opened::Added, 4, 0},
@@ -350,9 +351,9 @@ TEST_P(HostileListTest, EndsInAMessageOrASoundListAndOpensOnlySpcFiles) {
     }
 
     // A sound list: the expected number of entries, each name and time text the window can
-    // show, no time without its name, and nothing the file did not hold.
+    // show, each name with its time, and nothing the file did not hold.
     EXPECT_EQ(state.cmbSpc.count(), c.entries);
-    EXPECT_LE(state.cmbTime.count(), state.cmbSpc.count());
+    EXPECT_EQ(state.cmbTime.count(), state.cmbSpc.count());
     for (const auto& name : state.cmbSpc.items()) {
         EXPECT_TRUE(isUtf8(name));
         if (bytes.find('/') == std::string::npos) {

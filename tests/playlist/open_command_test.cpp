@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <new>
 #include <string>
 #include <vector>
@@ -59,6 +60,18 @@ TEST_P(OpenListFile, GivesTheEntriesAndMessages) {
     }
 }
 
+// `text` (ASCII and "\u266A", "\U0001D11E" spelled as UTF-8) as UTF-16 in the given order,
+// after its byte-order mark.
+std::string utf16(const std::u16string& text, bool bigEndian) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t unit : text) {
+        const char high = static_cast<char>(unit >> 8);
+        const char low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
+}
+
 const std::string kNulReason =
     "Cannot read the list file list.spl: it holds a NUL byte, so it is not a text file.";
 
@@ -110,24 +123,36 @@ INSTANTIATE_TEST_SUITE_P(
                  {"Caf\xC3\xA9 \xE2\x82\xAC \xE2\x80\x9Cx\xE2\x80\x9D.spc"},
                  {"120"},
                  {}},
-        OpenCase{"MalformedLineTwo",
-                 "a.spc,120\r\nb.spc,1,0\r\nc.spc,130\r\n",
-                 {"a.spc", "b.spc"},
-                 {"120"},
-                 {"The list file list.spl has a malformed line 2; the entries before it were "
-                  "added."}},
-        OpenCase{"MalformedFirstLine",
-                 "a.spc,1,0\r\nb.spc,120\r\n",
-                 {"a.spc"},
-                 {},
-                 {"The list file list.spl has a malformed line 1; the entries before it were "
-                  "added."}},
-        OpenCase{"MalformedLineCountsLfLineEnds",
-                 "a.spc,120\nb.spc,130\nc.spc,14,\n",
-                 {"a.spc", "b.spc", "c.spc"},
+        OpenCase{"Utf16LittleEndian",
+                 utf16(u"Caf\u00E9 \u266A.spc,120\r\n\U0001D11E.spc,130\r\n", false),
+                 {"Caf\xC3\xA9 \xE2\x99\xAA.spc", "\xF0\x9D\x84\x9E.spc"},
                  {"120", "130"},
-                 {"The list file list.spl has a malformed line 3; the entries before it were "
-                  "added."}},
+                 {}},
+        OpenCase{"Utf16BigEndianWithLfAlone",
+                 utf16(u"a.spc,120\n\u266A.spc,130", true),
+                 {"a.spc", "\xE2\x99\xAA.spc"},
+                 {"120", "130"},
+                 {}},
+        OpenCase{"Utf16LoneSurrogate",
+                 utf16(u"a.spc,120\r\n", false) + std::string("\x00\xD8,\x00", 4),
+                 {},
+                 {},
+                 {kNulReason}},
+        OpenCase{
+            "Utf16OddNumberOfBytes", utf16(u"a.spc,120\r\n", true) + "b", {}, {}, {kNulReason}},
+        OpenCase{"Utf16WithoutByteOrderMark",
+                 utf16(u"a.spc,120\r\n", false).substr(2),
+                 {},
+                 {},
+                 {kNulReason}},
+        // Not UTF-16 after all: Windows-1252 text that starts with the same two bytes.
+        OpenCase{"Windows1252StartingLikeUtf16",
+                 "\xFF\xFE"
+                 "a.spc,120\r\n",
+                 {"\xC3\xBF\xC3\xBE"
+                  "a.spc"},
+                 {"120"},
+                 {}},
         OpenCase{"NulByte", std::string("a.spc,120\r\n\0b.spc,130\r\n", 23), {}, {}, {kNulReason}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -155,12 +180,85 @@ TEST_F(OpenCommand, EveryListIsScannedFromItsOwnStart) {
     EXPECT_TRUE(platform.messages.empty());
 }
 
-TEST_F(OpenCommand, AMalformedListDoesNotSpoilTheNextOne) {
-    open("/a/bad.spl", "a.spc,1,0\r\n");
-    open("/a/good.spl", "b.spc,120\r\nc.spc,130\r\n");
-    EXPECT_EQ(form.state().cmbSpc.items(), (Strings{"a.spc", "b.spc", "c.spc"}));
-    EXPECT_EQ(form.state().cmbTime.items(), (Strings{"120", "130"}));
+// A list with a line the scanner cannot read, opened after `before` (when not empty).
+struct FailingCase {
+    const char* name;
+    std::string before;
+    std::string bytes;
+    Strings names; // both lists after the failing Open
+    Strings times;
+    std::size_t line; // the line the message names
+};
+
+class FailingLine : public OpenCommand, public ::testing::WithParamInterface<FailingCase> {};
+
+// The lists always pair: the failing line adds nothing to either, the lines before it keep
+// their own times, and the list opened next pairs its names and times as well.
+TEST_P(FailingLine, AddsNothingFromItsLineAndTheListsStayPaired) {
+    const FailingCase& c = GetParam();
+    if (!c.before.empty()) {
+        open("/a/before.spl", c.before);
+    }
+    open("/a/list.spl", c.bytes);
+    EXPECT_EQ(form.state().cmbSpc.items(), c.names);
+    EXPECT_EQ(form.state().cmbTime.items(), c.times);
+    EXPECT_EQ(messageTexts(),
+              Strings{"The list file list.spl has a malformed line " + std::to_string(c.line) +
+                      "; the entries before it were added."});
+
+    open("/a/good.spl", "g.spc,200\r\nh.spc,210\r\n");
+    Strings names = c.names;
+    Strings times = c.times;
+    names.insert(names.end(), {"g.spc", "h.spc"});
+    times.insert(times.end(), {"200", "210"});
+    EXPECT_EQ(form.state().cmbSpc.items(), names);
+    EXPECT_EQ(form.state().cmbTime.items(), times);
     EXPECT_EQ(platform.messages.size(), 1U);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, FailingLine,
+    ::testing::Values(
+        FailingCase{
+            "CommaInTime", "", "a.spc,003\r\nb.spc,1,0\r\nc.spc,003\r\n", {"a.spc"}, {"003"}, 2},
+        FailingCase{"CommaInTheFirstTime", "", "a.spc,1,0\r\nb.spc,120\r\n", {}, {}, 1},
+        FailingCase{"TwoCommasTogether", "", "a.spc,120\r\nb.spc,,120\r\n", {"a.spc"}, {"120"}, 2},
+        // At five characters the previous comma's time is taken in the failing pass.
+        FailingCase{"CommaFiveAfterTheLast",
+                    "",
+                    "a.spc,120\r\nb.spc,1234,\r\nc.spc,130\r\n",
+                    {"a.spc"},
+                    {"120"},
+                    2},
+        // A line too short for its time is where the list stops, not the comma after it.
+        FailingCase{"ShortTimeThenACommaOnTheNextLine",
+                    "",
+                    "a.spc,120\r\nb.spc,1\r\n,c.spc,130\r\n",
+                    {"a.spc"},
+                    {"120"},
+                    2},
+        FailingCase{"CommaInTimeWithLfLineEnds",
+                    "",
+                    "a.spc,120\nb.spc,130\nc.spc,14,\n",
+                    {"a.spc", "b.spc"},
+                    {"120", "130"},
+                    3},
+        FailingCase{
+            "LastLineTooShortForItsTime", "", "a.spc,120\r\nb.spc,1", {"a.spc"}, {"120"}, 2},
+        FailingCase{"FailureInASecondList",
+                    "x.spc,100\r\ny.spc,110\r\n",
+                    "a.spc,120\r\nb.spc,1,0\r\n",
+                    {"x.spc", "y.spc", "a.spc"},
+                    {"100", "110", "120"},
+                    2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Six characters after the last comma is no failure: an empty name, and the scan goes on.
+TEST_F(OpenCommand, ACommaSixAfterTheLastGivesAnEmptyName) {
+    open("/a/list.spl", "a.spc,120\r\nb.spc,12345,\r\nc.spc,130\r\n");
+    EXPECT_EQ(form.state().cmbSpc.items(), (Strings{"a.spc", "b.spc", "", "pc"}));
+    EXPECT_EQ(form.state().cmbTime.items(), (Strings{"120", "123", "\r\nc", "130"}));
+    EXPECT_TRUE(platform.messages.empty());
 }
 
 TEST_F(OpenCommand, ALastLineWithoutItsEndDoesNotLeakIntoTheNextList) {

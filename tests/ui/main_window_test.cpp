@@ -9,8 +9,12 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QProcess>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
+#include <string>
 
 using namespace velquist;
 using namespace velquist::test;
@@ -31,6 +35,10 @@ private slots:
     void typedTextStaysTextAndReachesTheState_data();
     void typedTextStaysTextAndReachesTheState();
     void pickedItemReachesTheState();
+    void dropDownOpensOnThePlayingEntry_data();
+    void dropDownOpensOnThePlayingEntry();
+    void dropDownIsAsWideAsItsLongestItem_data();
+    void dropDownIsAsWideAsItsLongestItem();
     void closingTheWindowEndsTheProgram();
 };
 
@@ -214,15 +222,21 @@ void MainWindowTest::startsEmptyWithTheClockOff() {
 
 void MainWindowTest::entryBoxes_data() {
     QTest::addColumn<QString>("name");
-    QTest::addRow("time box") << "cmbTime";
-    QTest::addRow("name box") << "cmbSpc";
+    QTest::addColumn<QString>("accessibleName");
+    QTest::addRow("time box") << "cmbTime"
+                              << "Play time";
+    QTest::addRow("name box") << "cmbSpc"
+                              << "SPC file";
 }
 
 void MainWindowTest::entryBoxes() {
     QFETCH(QString, name);
+    QFETCH(QString, accessibleName);
     RecordingPlatform system;
     MainWindow window(system);
     auto& combo = box(window, qPrintable(name));
+    QCOMPARE(combo.accessibleName(), accessibleName);
+    QCOMPARE(combo.maxVisibleItems(), 12);
     QVERIFY(combo.isEditable());
     QCOMPARE(combo.insertPolicy(), QComboBox::NoInsert);
     QVERIFY(combo.completer() == nullptr);
@@ -333,6 +347,97 @@ void MainWindowTest::pickedItemReachesTheState() {
     QTRY_VERIFY(!view->isVisible());
     QCOMPARE(times.currentText(), QStringLiteral("360"));
     QCOMPARE(state.cmbTime.currentText, std::string("360"));
+}
+
+void MainWindowTest::dropDownOpensOnThePlayingEntry_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("typed"); // a letter that starts a later item
+    QTest::addColumn<int>("typedRow");
+    QTest::addRow("name box") << "cmbSpc"
+                              << "z" << 30;
+    QTest::addRow("time box") << "cmbTime"
+                              << "9" << 30;
+}
+
+// Forty entries, every time but one the same: the drop-down opens on the playing entry by its
+// index, not on the first item that matches the box's text; the keys move on from there, and
+// the box's text changes only when an item is picked.
+void MainWindowTest::dropDownOpensOnThePlayingEntry() {
+    QFETCH(QString, name);
+    QFETCH(QString, typed);
+    QFETCH(int, typedRow);
+    RecordingPlatform system;
+    MainWindow window(system);
+    WorkingState& state = window.form().state();
+    for (int i = 0; i < 40; ++i) {
+        const std::string track = i == typedRow ? "zeta.spc" : "track" + std::to_string(i) + ".spc";
+        state.cmbSpc.append(track);
+        state.cmbTime.append(i == typedRow ? "900" : "120");
+        system.ordinaryFiles.insert("/lists/" + track);
+    }
+    state.txtSpcCount = 25;
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    button(window, "cmdPlay").click();
+
+    auto& combo = box(window, qPrintable(name));
+    const QString shown = combo.currentText();
+    QCOMPARE(shown, name == QLatin1String("cmbSpc") ? QStringLiteral("track25.spc")
+                                                    : QStringLiteral("120"));
+    combo.setFocus();
+    QTest::keyClick(&combo, Qt::Key_F4);
+    QAbstractItemView* view = combo.view();
+    QTRY_VERIFY(view->isVisible());
+    QCOMPARE(view->currentIndex().row(), 25);
+    QVERIFY(view->selectionModel()->isRowSelected(25, {}));
+    QVERIFY(view->viewport()->rect().contains(view->visualRect(view->currentIndex())));
+
+    QTest::keyClick(view, Qt::Key_Down);
+    QCOMPARE(view->currentIndex().row(), 26);
+    QTest::keyClicks(view, typed);
+    QCOMPARE(view->currentIndex().row(), typedRow);
+    QCOMPARE(combo.currentText(), shown);
+
+    QTest::keyClick(view, Qt::Key_Escape);
+    QTRY_VERIFY(!view->isVisible());
+    QCOMPARE(combo.currentText(), shown);
+    QCOMPARE(combo.count(), 40);
+}
+
+void MainWindowTest::dropDownIsAsWideAsItsLongestItem_data() {
+    QTest::addColumn<int>("length");
+    QTest::addRow("wider than the box") << 80;
+    QTest::addRow("wider than the screen") << 5000;
+}
+
+void MainWindowTest::dropDownIsAsWideAsItsLongestItem() {
+    QFETCH(int, length);
+    RecordingPlatform system;
+    MainWindow window(system);
+    WorkingState& state = window.form().state();
+    const std::string longName(static_cast<std::size_t>(length), 'W');
+    state.cmbSpc.append("a.spc");
+    state.cmbSpc.append(longName);
+    state.cmbTime.append("120");
+    state.cmbTime.append("130");
+    system.ordinaryFiles.insert("/lists/a.spc");
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    button(window, "cmdPlay").click();
+
+    auto& names = box(window, "cmbSpc");
+    names.showPopup();
+    QWidget* popup = names.view()->window();
+    QTRY_VERIFY(popup->isVisible());
+    const int textWidth =
+        names.view()->fontMetrics().horizontalAdvance(QString::fromStdString(longName));
+    const int screenWidth = names.screen()->availableGeometry().width();
+    QVERIFY2(popup->width() >= std::min(textWidth, screenWidth - 40),
+             qPrintable(QStringLiteral("popup %1 for text %2").arg(popup->width()).arg(textWidth)));
+    QVERIFY(popup->width() <= screenWidth);
+    names.hidePopup();
 }
 
 void MainWindowTest::closingTheWindowEndsTheProgram() {

@@ -1,17 +1,21 @@
 #include "ui/qt/entry_box.h"
 
-#include <QComboBox>
+#include "form/window_layout.h"
+
 #include <QListView>
 
 #include <utility>
 
 namespace velquist {
 
-QComboBox* QtEntryBox::create(const QString& name, const ShownList& items, QWidget* parent,
+QComboBox* QtEntryBox::create(const QString& name, const QString& accessibleName,
+                              const ShownList& items, QWidget* parent,
                               std::function<void(const std::string&)> edited) {
     model_.emplace(items);
-    box_ = new QComboBox(parent);
+    box_ = new EntryComboBox(parent);
     box_->setObjectName(name);
+    box_->setAccessibleName(accessibleName);
+    box_->setMaxVisibleItems(kDropDownRows);
     box_->setEditable(true);
     // The box shows the list as the program appended it; what the user types stays text.
     box_->setInsertPolicy(QComboBox::NoInsert);
@@ -33,6 +37,15 @@ QComboBox* QtEntryBox::create(const QString& name, const ShownList& items, QWidg
 
 void QtEntryBox::showItems(const ShownList& /*items*/, const ShownList::Change& change) {
     model_->announce(change);
+    if (change.kind != ShownList::Change::Kind::None) {
+        // Only the new items are measured; a list started afresh, from its first.
+        box_->measureItems(
+            change.kind == ShownList::Change::Kind::Reset ? 0 : static_cast<int>(change.first));
+    }
+}
+
+void QtEntryBox::setPlayingItem(std::size_t index) {
+    box_->setPlayingRow(index);
 }
 
 std::string QtEntryBox::editText() const {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "form/state_view.h"
+#include "ui/qt/entry_combo_box.h"
 #include "ui/qt/entry_list_model.h"
 
 #include <QString>
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -17,17 +19,19 @@ namespace velquist {
 /// An editable combo box showing one entry list, as the state view drives it.
 class QtEntryBox : public EntryBoxControl {
 public:
-    /// Makes the box, named `name`, in `parent`, showing `items` (which must outlive it). Every
-    /// change of its text, typed or picked, goes to `edited`.
-    QComboBox* create(const QString& name, const ShownList& items, QWidget* parent,
-                      std::function<void(const std::string&)> edited);
+    /// Makes the box, named `name` and called `accessibleName` for assistive technology, in
+    /// `parent`, showing `items` (which must outlive it). Every change of its text, typed or
+    /// picked, goes to `edited`.
+    QComboBox* create(const QString& name, const QString& accessibleName, const ShownList& items,
+                      QWidget* parent, std::function<void(const std::string&)> edited);
 
     void showItems(const ShownList& items, const ShownList::Change& change) override;
     std::string editText() const override;
     void setEditText(const std::string& text) override;
+    void setPlayingItem(std::size_t index) override;
 
 private:
-    QComboBox* box_ = nullptr;
+    EntryComboBox* box_ = nullptr;
     std::optional<EntryListModel> model_;
 };
 

@@ -62,9 +62,11 @@ MainWindow::MainWindow(SystemServices& system, QWidget* parent)
     cmdOpen_ = makeButton(QStringLiteral("cmdOpen"), QStringLiteral("Open Spc List"), this);
     cmdPlay_ = makeButton(QStringLiteral("cmdPlay"), QStringLiteral("Play"), this);
     // Typing and picking from the drop-down both reach the state at once.
-    cmbTime_ = timeBox_.create(QStringLiteral("cmbTime"), view_.timeItems(), this,
+    cmbTime_ = timeBox_.create(QStringLiteral("cmbTime"), QString::fromUtf8(kCmbTimeAccessibleName),
+                               view_.timeItems(), this,
                                [this](const std::string& text) { view_.timeTextEdited(text); });
-    cmbSpc_ = nameBox_.create(QStringLiteral("cmbSpc"), view_.nameItems(), this,
+    cmbSpc_ = nameBox_.create(QStringLiteral("cmbSpc"), QString::fromUtf8(kCmbSpcAccessibleName),
+                              view_.nameItems(), this,
                               [this](const std::string& text) { view_.nameTextEdited(text); });
     placeControls();
 

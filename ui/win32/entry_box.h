@@ -4,20 +4,19 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <string>
 
 namespace velquist::win32 {
 
-/// An editable combo box showing one entry list without holding the items' texts itself.
-///
-/// The box is owner-drawn without stored strings: it keeps only a count of items, and draws
-/// each from the list when it is shown. Such a box leaves its edit field alone when the user
-/// picks an item, so `showPickedItem()` puts the item's text there, exactly as a box with
-/// stored strings does. Typed text stays text.
+/// An editable combo box showing one entry list: a standard box that holds its items' texts,
+/// so that the system's accessibility, type-ahead in the open list and `CB_GETLBTEXT` all
+/// see them. Typed text stays text.
 class EntryBox : public EntryBoxControl {
 public:
-    /// Makes the box as a child `id` of `parent`, in tab order after the controls made before.
-    EntryBox(HWND parent, int id);
+    /// Makes the box as a child `id` of `parent`, in tab order after the controls made before,
+    /// called `accessibleName` for assistive technology.
+    EntryBox(HWND parent, int id, const std::string& accessibleName);
     EntryBox(const EntryBox&) = delete;
     EntryBox& operator=(const EntryBox&) = delete;
     ~EntryBox() override;
@@ -28,25 +27,26 @@ public:
     void place(int left, int top, int width, int height);
     void setFont(HFONT font);
 
-    /// The parent's WM_DRAWITEM for this box.
-    void drawItem(const DRAWITEMSTRUCT& draw) const;
-
-    /// The user picked an item (from the drop-down or with the arrow keys): its text goes into
-    /// the edit field, all of it selected. Nothing when no item is picked.
-    void showPickedItem();
+    /// The drop-down has opened: it highlights the current entry's item and scrolls to it.
+    void highlightPlayingItem();
+    /// The user typed into the box: while the drop-down is open, it highlights the next item
+    /// that starts with the typed letter (from the highlighted one on), or with the whole text.
+    void followTypedText();
 
     void showItems(const ShownList& items, const ShownList::Change& change) override;
     std::string editText() const override;
     void setEditText(const std::string& text) override;
+    void setPlayingItem(std::size_t index) override { playing_ = index; }
 
 private:
-    std::wstring itemText(WPARAM index) const;
-    int itemHeight() const;
+    void fitDropDownWidth();
+    std::wstring wideEditText() const;
 
     HWND box_ = nullptr;
-    HWND edit_ = nullptr;
+    HWND list_ = nullptr;
     HFONT font_ = nullptr;
-    const ShownList* items_ = nullptr;
+    std::size_t playing_ = 0;
+    int widestItem_ = 0; // pixels, in the box's font
 };
 
 } // namespace velquist::win32

@@ -15,9 +15,12 @@ constexpr int kCmdPlayId = MainWindow::kCmdPlayId;
 constexpr int kCmbTimeId = MainWindow::kCmbTimeId;
 constexpr int kCmbSpcId = MainWindow::kCmbSpcId;
 
-// Posted after a pick in a box (its drop-down or the arrow keys): the box is done with the pick
-// once this arrives, and the picked item's text goes into its edit field and the state.
+// Posted after a pick in a box (its drop-down or the arrow keys): once this arrives, the box has
+// put the picked item's text into its edit field, and it goes into the state.
 constexpr UINT kTakePickedText = WM_APP + 1;
+// Posted when a box's drop-down opens: once this arrives, the box has highlighted its own
+// choice, and the current entry's item takes its place.
+constexpr UINT kHighlightPlayingItem = WM_APP + 2;
 
 // A fixed frame: title bar, system menu and close button; no minimize or maximize, no sizing.
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
@@ -128,8 +131,8 @@ void MainWindow::createControls() {
     // Made in the focus order: Tab moves from each to the next.
     cmdOpen_ = makeButton(window_, kCmdOpenId, L"Open Spc List");
     cmdPlay_ = makeButton(window_, kCmdPlayId, L"Play");
-    cmbSpc_ = std::make_unique<EntryBox>(window_, kCmbSpcId);
-    cmbTime_ = std::make_unique<EntryBox>(window_, kCmbTimeId);
+    cmbSpc_ = std::make_unique<EntryBox>(window_, kCmbSpcId, kCmbSpcAccessibleName);
+    cmbTime_ = std::make_unique<EntryBox>(window_, kCmbTimeId, kCmbTimeAccessibleName);
     view_ = std::make_unique<StateView>(form_.state(), *cmbTime_, *cmbSpc_);
 }
 
@@ -177,33 +180,20 @@ LRESULT MainWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
         onCommand(LOWORD(wParam), HIWORD(wParam));
         return 0;
-    case kTakePickedText: {
-        EntryBox* box = wParam == kCmbTimeId  ? cmbTime_.get()
-                        : wParam == kCmbSpcId ? cmbSpc_.get()
-                                              : nullptr;
-        if (box != nullptr) {
-            box->showPickedItem();
-            takeEditedText(static_cast<int>(wParam));
+    case kTakePickedText:
+        takeEditedText(static_cast<int>(wParam));
+        return 0;
+    case kHighlightPlayingItem:
+        if (EntryBox* box = entryBox(static_cast<int>(wParam)); box != nullptr) {
+            box->highlightPlayingItem();
         }
         return 0;
-    }
     case WM_TIMER:
         if (wParam == Win32Platform::kClockTimer) {
             form_.Timer1_Timer();
             showState();
         }
         return 0;
-    case WM_DRAWITEM: {
-        const auto& draw = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-        EntryBox* box = draw.CtlID == kCmbTimeId  ? cmbTime_.get()
-                        : draw.CtlID == kCmbSpcId ? cmbSpc_.get()
-                                                  : nullptr;
-        if (box != nullptr) {
-            box->drawItem(draw);
-            return TRUE;
-        }
-        break;
-    }
     case WM_DPICHANGED: {
         // Moved to a screen of another dpi: keep the place the system suggests, and lay the
         // window out anew there.
@@ -246,10 +236,19 @@ void MainWindow::onCommand(int id, int code) {
     } else if (id == kCmbTimeId || id == kCmbSpcId) {
         if (code == CBN_EDITCHANGE) {
             takeEditedText(id);
+            entryBox(id)->followTypedText();
         } else if (code == CBN_SELCHANGE) {
+            // The box puts the picked item's text into its edit field after telling.
             PostMessageW(window_, kTakePickedText, static_cast<WPARAM>(id), 0);
+        } else if (code == CBN_DROPDOWN) {
+            // The box picks its own item once it has told: the current entry's comes after.
+            PostMessageW(window_, kHighlightPlayingItem, static_cast<WPARAM>(id), 0);
         }
     }
+}
+
+EntryBox* MainWindow::entryBox(int id) const {
+    return id == kCmbTimeId ? cmbTime_.get() : id == kCmbSpcId ? cmbSpc_.get() : nullptr;
 }
 
 void MainWindow::takeEditedText(int id) {

@@ -40,6 +40,7 @@ public:
 
     HWND handle() const { return window_; }
     Win32Platform& platform() { return platform_; }
+    MainForm& form() { return form_; }
 
     /// The controls' ids, for the tests and benchmarks that drive the window.
     static constexpr int kCmdOpenId = 101;
@@ -56,6 +57,7 @@ private:
     void layOut(UINT dpi);
     void onCommand(int id, int code);
     void takeEditedText(int id);
+    EntryBox* entryBox(int id) const;
     // Runs after each event's handler, so the window and its taskbar button show what the
     // handler left.
     void showState();

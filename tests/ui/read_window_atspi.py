@@ -1,0 +1,102 @@
+#!/usr/bin/python3
+"""Reads the real velquist window as a screen reader does, through AT-SPI: both buttons and
+both boxes found by role and name, and the name box's items read after a list is opened.
+
+    read_window_atspi.py VELQUIST LIST
+
+Runs inside an X server and a session bus of its own, with the accessibility bus started
+(run-atspi-test.sh). Exits non-zero when something is not there.
+"""
+import os
+import subprocess
+import sys
+import time
+
+import pyatspi
+
+velquist, list_path = sys.argv[1], sys.argv[2]
+failures = []
+
+
+def fail(message):
+    failures.append(message)
+    print("FAIL: " + message, flush=True)
+
+
+def wait_for(what, find, seconds=20):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        found = find()
+        if found:
+            return found
+        time.sleep(0.2)
+    fail("no " + what)
+    return None
+
+
+def descendants(node):
+    for child in node:
+        if child is None:
+            continue
+        yield child
+        yield from descendants(child)
+
+
+def the_application():
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is not None and app.name == "Velquist":
+            return app
+    return None
+
+
+def find(app, role, name):
+    for node in descendants(app):
+        if node.getRole() == role and node.name == name:
+            return node
+    return None
+
+
+def texts_of_items(box):
+    return [node.name for node in descendants(box)
+            if node.getRole() in (pyatspi.ROLE_LIST_ITEM, pyatspi.ROLE_TABLE_CELL)]
+
+
+program = subprocess.Popen([velquist], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+try:
+    app = wait_for("application \"velquist\" on the accessibility bus", the_application)
+    if app is not None:
+        # The window: the application's child named by its caption (Qt gives a plain top-level
+        # widget the role "filler").
+        wait_for("window \"Velquist\"",
+                 lambda: any(child is not None and child.name == "Velquist" for child in app))
+        controls = {}
+        for role, role_name, name in [(pyatspi.ROLE_PUSH_BUTTON, "push button", "Open Spc List"),
+                                      (pyatspi.ROLE_PUSH_BUTTON, "push button", "Play"),
+                                      (pyatspi.ROLE_COMBO_BOX, "combo box", "Play time"),
+                                      (pyatspi.ROLE_COMBO_BOX, "combo box", "SPC file")]:
+            controls[name] = wait_for("%s named \"%s\"" % (role_name, name),
+                                      lambda: find(app, role, name), 5)
+        if controls.get("Open Spc List") is not None:
+            # The button is pressed as a screen reader presses it; the dialog takes the path.
+            controls["Open Spc List"].queryAction().doAction(0)
+            subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name",
+                            "^Open Spc List$", "windowactivate", "--sync"],
+                           check=False, timeout=20, stdout=subprocess.DEVNULL)
+            subprocess.run(["xdotool", "type", "--delay", "5", list_path], check=False, timeout=20)
+            subprocess.run(["xdotool", "key", "Return"], check=False, timeout=20)
+            expected = ["first.spc", "second.spc", "third.spc"]
+            names_box = controls.get("SPC file")
+            if names_box is not None and wait_for(
+                    "items %s in the name box" % expected,
+                    lambda: texts_of_items(names_box) == expected, 15) is None:
+                print("the name box's items read: %s" % texts_of_items(names_box))
+finally:
+    program.terminate()
+    try:
+        program.wait(10)
+    except subprocess.TimeoutExpired:
+        program.kill()
+        program.wait()
+
+print("%d failures" % len(failures))
+sys.exit(1 if failures else 0)

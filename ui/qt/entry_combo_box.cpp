@@ -1,0 +1,56 @@
+#include "ui/qt/entry_combo_box.h"
+
+#include <QAbstractItemView>
+#include <QFontMetrics>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace velquist {
+
+void EntryComboBox::measureItems(int first) {
+    if (first == 0) {
+        widestItem_ = 0;
+    }
+    const QFontMetrics metrics = view()->fontMetrics();
+    for (int row = first; row < count(); ++row) {
+        widestItem_ = std::max(widestItem_, metrics.horizontalAdvance(itemText(row)));
+    }
+}
+
+void EntryComboBox::fitPopupWidth() {
+    // Wide enough for the widest item, its margins, the frame and the scroll bar, and never
+    // wider than the work area of the box's screen; moved left when it would stick out.
+    QWidget* popup = view()->window();
+    const QRect area = screen()->availableGeometry();
+    const int around = popup->width() - view()->viewport()->width();
+    const int wanted =
+        std::min(widestItem_ + 2 * view()->fontMetrics().averageCharWidth() + around, area.width());
+    if (popup->width() >= wanted) {
+        return;
+    }
+    QRect geometry = popup->geometry();
+    geometry.setWidth(wanted);
+    if (geometry.right() > area.right()) {
+        geometry.moveRight(area.right());
+    }
+    if (geometry.left() < area.left()) {
+        geometry.moveLeft(area.left());
+    }
+    popup->setGeometry(geometry);
+}
+
+void EntryComboBox::showPopup() {
+    QComboBox::showPopup();
+    fitPopupWidth();
+    if (playingRow_ >= static_cast<std::size_t>(count())) {
+        return;
+    }
+    // The view's current row is what the popup highlights and where the arrow keys and
+    // typing move on from; the box takes an item's text only when the user picks it.
+    const QModelIndex playing = model()->index(static_cast<int>(playingRow_), modelColumn());
+    view()->setCurrentIndex(playing);
+    view()->scrollTo(playing, QAbstractItemView::PositionAtCenter);
+}
+
+} // namespace velquist
