@@ -13,6 +13,24 @@ constexpr int callTimeoutMs = 400;
 constexpr const char* busName = "org.freedesktop.DBus";
 constexpr const char* busPath = "/org/freedesktop/DBus";
 
+// A bus that the session already has: one named in the environment, or the user's bus at
+// its usual place. Without one, GIO would start a bus of its own (autolaunch), which would
+// outlive the program and serve no player.
+bool sessionHasBus() {
+    const char* address = g_getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (address != nullptr && *address != '\0') {
+        return true;
+    }
+    const char* runtime = g_getenv("XDG_RUNTIME_DIR");
+    if (runtime == nullptr || *runtime == '\0') {
+        return false;
+    }
+    gchar* socket = g_build_filename(runtime, "bus", nullptr);
+    const bool there = g_file_test(socket, G_FILE_TEST_EXISTS);
+    g_free(socket);
+    return there;
+}
+
 } // namespace
 
 void UnrefVariant::operator()(GVariant* value) const {
@@ -20,6 +38,9 @@ void UnrefVariant::operator()(GVariant* value) const {
 }
 
 std::unique_ptr<SessionBus> SessionBus::connect() {
+    if (!sessionHasBus()) {
+        return nullptr;
+    }
     GError* error = nullptr;
     GDBusConnection* connection = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
     g_clear_error(&error);

@@ -27,7 +27,9 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("velquist"));
 
     // One Velquist a desktop: a second start hands its lists to the copy that runs.
-    const std::optional<QStringList> toOpen = velquist::handOverToRunningCopy(lists);
+    const bool bus = velquist::sessionHasBus();
+    const std::optional<QStringList> toOpen =
+        bus ? velquist::handOverToRunningCopy(lists) : std::optional<QStringList>(lists);
     if (!toOpen) {
         return 0;
     }
@@ -37,8 +39,10 @@ int main(int argc, char* argv[]) {
     // Constructing the window loads it; closing it ends the program.
     velquist::MainWindow window(*system);
     // The desktop's media keys and controls; without a session bus Velquist runs as it is.
-    auto* mpris = new velquist::MprisService(window, QDBusConnection::sessionBus());
-    mpris->publish();
+    if (bus) {
+        auto* mpris = new velquist::MprisService(window, QDBusConnection::sessionBus());
+        mpris->publish();
+    }
     window.show();
     if (!toOpen->isEmpty()) {
         QTimer::singleShot(0, &window, [&window, lists = *toOpen] { window.openLists(lists); });

@@ -8,6 +8,7 @@
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QFileInfo>
 #include <QTimer>
 #include <QUrl>
 
@@ -25,6 +26,14 @@ QDBusObjectPath trackId(std::int64_t entry) {
 }
 
 } // namespace
+
+bool sessionHasBus() {
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
+        return true;
+    }
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return !runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/bus"));
+}
 
 MprisService::MprisService(MainWindow& window, QDBusConnection bus)
     : QObject(&window), window_(window), bus_(std::move(bus)) {

@@ -20,6 +20,11 @@ inline const QString kMprisServiceName = QStringLiteral("org.mpris.MediaPlayer2.
 /// The object that carries the media player's interfaces.
 inline const QString kMprisObjectPath = QStringLiteral("/org/mpris/MediaPlayer2");
 
+/// Whether the session has a bus of its own: one named in the environment, or the user's bus
+/// at its usual place. Without one, Qt's D-Bus would start a bus that serves no one and
+/// outlives the program, so Velquist then does without.
+bool sessionHasBus();
+
 /// Velquist as a media player of the desktop (MPRIS): the media keys and the desktop's media
 /// controls reach the window's logic through it, and it tells them what plays. Commands are
 /// run one at a time, in the order they came, never while a message box or the Open dialog
