@@ -4,7 +4,8 @@
 # a window manager or (mpv only) without:
 #
 #   tests/support/with-x.sh --wm -- tests/e2e/run-e2e.sh --case NAME[,NAME...] --velquist PATH
-#       --player native|wine|mpv|mpv-nowindow|dialog|bus [--standin PATH] [--source-dir DIR]
+#       --player native|wine|mpv|mpv-nowindow|dialog|bus|handover|audacious [--standin PATH]
+#       [--source-dir DIR]
 #       [--wine PATH --wineserver PATH] [--times T1,T2,T3] [--program linux|windows]
 #       [--mklist PATH] [--dropper PATH]
 #
@@ -38,9 +39,9 @@
 #                   second start with a list hands it to the running window and ends, one
 #                   without lists ends too; a list dropped on the window (through --dropper,
 #                   tests/e2e/xdnd_drop) is opened
-#   own-copy        (handover player) the user's own copy of the player runs before the
-#                   program starts: the list plays through in it, it is asked to stop at
-#                   each entry's time, and it is never quit
+#   own-copy        (handover or audacious player) the user's own copy of the player runs
+#                   before the program starts: the list plays through in it, it is asked to
+#                   stop at each entry's time, and it is never quit
 #   picked-time     a list of times 010, 002, 012, with the last entry's time picked from the
 #                   time box's drop-down (arrow keys) right after "Play": the first entry plays
 #                   for that time instead of its own
@@ -53,7 +54,8 @@
 # own that knows the service) and which shows no window; "handover" the same stand-in as a
 # player that keeps one copy running (a new start hands the file to it and exits); "mpv"
 # the real mpv with a window;
-# "mpv-nowindow" mpv without one; "wine" the Windows stand-in under Wine.
+# "mpv-nowindow" mpv without one; "audacious" the real audacious, which keeps one copy running
+# and hands it the files (own-copy only); "wine" the Windows stand-in under Wine.
 #
 # Every case gets its own desktop (XDG folders) in which the player is the default program
 # for audio/x-spc. The stand-in logs "start <file> <cwd> <ms>" and "close <file> <ms>" to
@@ -82,13 +84,20 @@ while [ $# -gt 0 ]; do
   esac
 done
 mpv_like() { [ "$player" = mpv ] || [ "$player" = mpv-nowindow ]; }
+needs_standin() {
+  ! mpv_like && [ "$player" != bus ] && [ "$player" != handover ] && [ "$player" != audacious ]
+}
 if [ -z "$case_name" ] || [ ! -x "$velquist" ] || [ -z "${DISPLAY:-}" ] ||
-  { ! mpv_like && [ "$player" != bus ] && [ "$player" != handover ] && [ ! -f "$standin" ]; }; then
+  { needs_standin && [ ! -f "$standin" ]; }; then
   echo "run-e2e: needs --case, an executable --velquist, a --standin and an X display" >&2
   exit 2
 fi
 if mpv_like && ! command -v mpv >/dev/null; then
   echo "run-e2e: the mpv player needs mpv installed" >&2
+  exit 2
+fi
+if [ "$player" = audacious ] && ! command -v audacious >/dev/null; then
+  echo "run-e2e: the audacious player needs audacious installed" >&2
   exit 2
 fi
 if [ "$player" = wine ] && { [ ! -x "$wine" ] || [ ! -x "$wineserver" ]; }; then
@@ -115,6 +124,8 @@ keeper_fd=""
 watcher_pid=""
 bus_pid=""
 own_mpv=""
+own_player=""
+watcher_pids=()
 
 # ---------------------------------------------------------------- reporting and cleanup
 
@@ -146,6 +157,7 @@ fail() {
 
 cleanup() {
   [ -n "$watcher_pid" ] && kill "$watcher_pid" 2>/dev/null
+  [ ${#watcher_pids[@]} -gt 0 ] && kill "${watcher_pids[@]}" 2>/dev/null
   if [ -n "$velquist_pid" ] && kill -0 "$velquist_pid" 2>/dev/null; then
     kill "$velquist_pid" 2>/dev/null
     wait "$velquist_pid" 2>/dev/null
@@ -153,6 +165,7 @@ cleanup() {
   for pid in $(standin_pids); do kill "$pid" 2>/dev/null; done
   [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null
   [ -n "$own_mpv" ] && kill "$own_mpv" 2>/dev/null
+  [ -n "$own_player" ] && kill "$own_player" 2>/dev/null && wait "$own_player" 2>/dev/null
   if [ "$player" = wine ]; then
     [ -n "$keeper_fd" ] && exec {keeper_fd}>&-
     "$wineserver" -k 2>/dev/null
@@ -245,6 +258,9 @@ setup_desktop() {
   elif [ "$player" = handover ]; then
     copy_bus_player
     exec_line="/usr/bin/python3 $(exec_arg "$bus_player") $bus_application %f"
+  elif [ "$player" = audacious ]; then
+    # As its own desktop entry starts it.
+    exec_line="audacious %U"
   else
     exec_line="$(exec_arg "$standin") %f"
   fi
@@ -384,7 +400,14 @@ registry_snapshot() {
 # spc_file NAME [FOLDER]: a silent SPC file NAME in FOLDER (the list's folder by default).
 # shellcheck source=tests/e2e/silent-spc.sh
 . "$(dirname "$(realpath "$0")")/silent-spc.sh"
-spc_file() { silent_spc "${2:-$list_dir}/$1"; }
+# audacious ends a track that starts with a long silence at once: it gets a tone.
+spc_file() {
+  if [ "$player" = audacious ]; then
+    tone_spc "${2:-$list_dir}/$1"
+  else
+    silent_spc "${2:-$list_dir}/$1"
+  fi
+}
 
 # Whether the process has ended and waits to be collected (a zombie): an mpv that GIO
 # started belongs to whoever collects orphans, which may take its time.
@@ -728,6 +751,87 @@ case_plays_made_list() {
   close_velquist
 }
 
+# on_bus NAME: whether NAME has an owner on the case's session bus.
+on_bus() {
+  gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+    --method org.freedesktop.DBus.NameHasOwner "$1" 2>/dev/null | grep -q true
+}
+
+# audacious plays into SDL's silent device, which keeps real time (ALSA's null device takes a
+# whole track at once). Its output is the one enabled in the plugin registry that its first
+# start writes, so a first start without a window writes it, and SDL is then put in place of
+# whatever that start found.
+prepare_audacious() {
+  export SDL_AUDIODRIVER=dummy
+  audacious --headless >"$work/audacious-first.log" 2>&1 &
+  local first=$!
+  wait_for 20 "audacious's first start" on_bus org.atheme.audacious
+  kill "$first"
+  wait "$first" 2>/dev/null
+  local registry=$XDG_CONFIG_HOME/audacious/plugin-registry
+  [ -f "$registry" ] || fail "audacious wrote no plugin registry: $(cat "$work/audacious-first.log")"
+  awk '$1 ~ /^(transport|playlist|input|effect|output|vis|general|iface)$/ { kind = $1; path = $2 }
+       kind == "output" && $1 == "enabled" { $2 = (path ~ /\/sdlout\.so$/) ? 1 : 0 }
+       { print }' "$registry" >"$registry.new" && mv "$registry.new" "$registry"
+  grep -q 'sdlout.so' "$registry" || fail "audacious has no SDL output"
+}
+
+# For audacious: writes "start <file> <ms>" when its control says it plays a file it did not
+# play before, and "stop <file> <ms>" or "close <file> <ms>" when its control is asked to stop
+# or to quit (the file being the one playing), as the stand-ins log them. One monitor of the
+# case's bus sees both, in the order they happened.
+watch_audacious() {
+  mkfifo "$work/monitor.fifo"
+  dbus-monitor --session \
+    "type='signal',interface='org.freedesktop.DBus.Properties',member='PropertiesChanged',path='/org/mpris/MediaPlayer2'" \
+    "type='method_call',interface='org.mpris.MediaPlayer2.Player',member='Stop'" \
+    "type='method_call',interface='org.mpris.MediaPlayer2',member='Quit'" \
+    >"$work/monitor.fifo" 2>/dev/null &
+  watcher_pids+=($!)
+  (
+    local line next="" status="" url="" file="" last=""
+    while IFS= read -r line; do
+      : >"$work/monitor.ready"
+      # A changed property's value is on the line after its name.
+      if [[ $next && $line =~ variant[[:space:]]+string[[:space:]]\"(.*)\"$ ]]; then
+        printf -v "$next" '%s' "${BASH_REMATCH[1]}"
+      fi
+      next=""
+      case $line in
+        *'string "xesam:url"'*) next=url ;;
+        *'string "PlaybackStatus"'*) next=status ;;
+        *"member=Stop"*) echo "stop ${last:-none} $(now_ms)" >>"$log" ;;
+        *"member=Quit"*) echo "close ${last:-none} $(now_ms)" >>"$log" ;;
+      esac
+      [ "$status" = Playing ] && [[ $url == file://* ]] || continue
+      file=${url#file://}
+      file=${file%\?[0-9]*}
+      file=$(printf '%b' "${file//%/\\x}")
+      [ "$file" = "$last" ] && continue
+      last=$file
+      echo "start $file $(now_ms)" >>"$log"
+    done <"$work/monitor.fifo"
+  ) &
+  watcher_pids+=($!)
+  wait_for 10 "the watch on audacious's control" test -e "$work/monitor.ready"
+}
+
+# The user's own copy of the player, started before the program and from elsewhere.
+start_own_copy() {
+  if [ "$player" = audacious ]; then
+    prepare_audacious
+    (cd "$work/elsewhere" && exec audacious) >"$work/audacious.log" 2>&1 &
+    own_player=$!
+    wait_for 20 "the user's own audacious" on_bus org.mpris.MediaPlayer2.audacious
+    watch_audacious
+  else
+    (cd "$work/elsewhere" && exec /usr/bin/python3 "$bus_player" "$bus_application") &
+    own_player=$!
+    wait_for 10 "the user's own copy of the player" on_bus "$bus_application"
+  fi
+  note "the user's own copy of the player runs (process $own_player)"
+}
+
 # The user's own copy of the player runs first; the program's launches hand it the files.
 case_own_copy() {
   local -a names=(first.spc second.spc third.spc) the_list=() entry_times=()
@@ -738,14 +842,7 @@ case_own_copy() {
     the_list+=("${names[k]},${entry_times[k]}")
   done
   write_list "$list_dir/songs.spl" '\r\n' "${the_list[@]}"
-  (cd "$work/elsewhere" && exec /usr/bin/python3 "$bus_player" "$bus_application") &
-  local own=$!
-  own_on_bus() {
-    gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
-      --method org.freedesktop.DBus.NameHasOwner "$bus_application" 2>/dev/null | grep -q true
-  }
-  wait_for 10 "the user's own copy of the player" own_on_bus
-  note "the user's own copy of the player runs (process $own)"
+  start_own_copy
   start_velquist
   open_list "$list_dir/songs.spl"
   click_play
@@ -769,10 +866,17 @@ case_own_copy() {
   [ -z "$failures" ] || fail "not at the entries' times:$failures"
   if grep -q '^close ' "$log"; then fail "the user's own copy was asked to quit"; fi
   sleep 2
-  kill -0 "$own" 2>/dev/null || fail "the user's own copy of the player has ended"
+  kill -0 "$own_player" 2>/dev/null || fail "the user's own copy of the player has ended"
   [ "$(grep -c '^stop ' "$log")" = 3 ] || fail "something happened after the last entry"
+  if [ "$player" = audacious ]; then
+    local status
+    status=$(playerctl --player=audacious status 2>&1)
+    [ "$status" = Stopped ] || fail "the user's audacious is not stopped: $status"
+  fi
   note "the user's own copy was stopped at each entry's time and runs on"
-  kill "$own"
+  kill "$own_player"
+  wait "$own_player" 2>/dev/null
+  own_player=""
   close_velquist
 }
 
