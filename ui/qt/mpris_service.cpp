@@ -42,6 +42,8 @@ MprisService::MprisService(MainWindow& window, QDBusConnection bus)
     connect(&window_, &MainWindow::stateShown, this, &MprisService::stateShown);
     shown_ = nowPlaying(window_.form().state(), window_.platform());
     canPlayShown_ = canPlay();
+    queueTimer_.setSingleShot(true);
+    connect(&queueTimer_, &QTimer::timeout, this, &MprisService::runQueued);
 }
 
 bool MprisService::publish() {
@@ -169,7 +171,7 @@ void MprisService::announce(const QString& interface, const QVariantMap& changed
 
 void MprisService::whenIdle(std::function<void()> command) {
     queued_.push_back(std::move(command));
-    QTimer::singleShot(0, this, &MprisService::runQueued);
+    queueTimer_.start(0);
 }
 
 void MprisService::runQueued() {
@@ -177,7 +179,7 @@ void MprisService::runQueued() {
         return;
     }
     if (QApplication::activeModalWidget() != nullptr) {
-        QTimer::singleShot(kModalRetryMilliseconds, this, &MprisService::runQueued);
+        queueTimer_.start(kModalRetryMilliseconds);
         return;
     }
     running_ = true;
@@ -189,7 +191,7 @@ void MprisService::runQueued() {
     }
     running_ = false;
     if (!queued_.empty()) {
-        QTimer::singleShot(kModalRetryMilliseconds, this, &MprisService::runQueued);
+        queueTimer_.start(kModalRetryMilliseconds);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QDBusContext>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <QVariantMap>
 
 #include <deque>
@@ -75,6 +76,7 @@ private:
     NowPlaying shown_;
     bool canPlayShown_ = false;
     std::deque<std::function<void()>> queued_;
+    QTimer queueTimer_; // runs the queued commands: at once, or again after a modal dialog
     bool running_ = false;
 };
 
