@@ -398,8 +398,9 @@ registry_snapshot() {
 }
 
 # spc_file NAME [FOLDER]: a silent SPC file NAME in FOLDER (the list's folder by default).
+# (A runner that loads this file sets e2e_dir to this file's folder.)
 # shellcheck source=tests/e2e/silent-spc.sh
-. "$(dirname "$(realpath "$0")")/silent-spc.sh"
+. "${e2e_dir:-$(dirname "$(realpath "$0")")}/silent-spc.sh"
 # audacious ends a track that starts with a long silence at once: it gets a tone.
 spc_file() {
   if [ "$player" = audacious ]; then

@@ -12,7 +12,8 @@
 #    box's drop-down arrow shows its popup, and resident memory stays under 60 MB.
 set -uo pipefail
 
-harness=$(dirname "$0")/../e2e/run-e2e.sh
+e2e_dir=$(realpath "$(dirname "$0")/../e2e")
+harness=$e2e_dir/run-e2e.sh
 # The end-to-end harness sets up the desktop, acts as the user and checks what the player
 # saw. Its last part runs one of its own cases; everything before that is loaded here.
 if ! grep -qx 'setup_desktop' "$harness"; then

@@ -1,6 +1,7 @@
 #include "ui/win32/list_handover.h"
 
 #include "ui/win32/main_window.h"
+#include "ui/win32/window_messages.h"
 
 #include <string_view>
 

@@ -13,9 +13,6 @@ namespace velquist::win32 {
 /// The message's `dwData`: it says the data is a handover of lists.
 inline constexpr ULONG_PTR kListHandover = 0x56514C53; // "VQLS"
 
-/// Posted to the running window by a second start without lists: it comes to the front.
-inline constexpr UINT kComeForward = WM_APP + 3;
-
 /// The most the data may hold: far more than any command line.
 inline constexpr DWORD kMostHandoverBytes = 1 << 20;
 

@@ -3,6 +3,7 @@
 #include "form/window_layout.h"
 #include "platform/win32/launch_owner.h"
 #include "ui/win32/resource_ids.h"
+#include "ui/win32/window_messages.h"
 
 #include <commctrl.h>
 
@@ -14,13 +15,6 @@ constexpr int kCmdOpenId = MainWindow::kCmdOpenId;
 constexpr int kCmdPlayId = MainWindow::kCmdPlayId;
 constexpr int kCmbTimeId = MainWindow::kCmbTimeId;
 constexpr int kCmbSpcId = MainWindow::kCmbSpcId;
-
-// Posted after a pick in a box (its drop-down or the arrow keys): once this arrives, the box has
-// put the picked item's text into its edit field, and it goes into the state.
-constexpr UINT kTakePickedText = WM_APP + 1;
-// Posted when a box's drop-down opens: once this arrives, the box has highlighted its own
-// choice, and the current entry's item takes its place.
-constexpr UINT kHighlightPlayingItem = WM_APP + 2;
 
 // A fixed frame: title bar, system menu and close button; no minimize or maximize, no sizing.
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;

@@ -6,15 +6,12 @@
 #include "form/now_playing.h"
 #include "platform/win32/wide_text.h"
 #include "ui/win32/list_handover.h"
+#include "ui/win32/window_messages.h"
 
 #include <shellapi.h>
 
 namespace velquist::win32 {
 namespace {
-
-// Posted to open the lists waiting in the window, from its message loop. (WM_APP + 1 is the
-// entry boxes' pick, WM_APP + 3 a second start's kComeForward.)
-constexpr UINT kOpenPendingLists = WM_APP + 2;
 
 // The files dropped with `drop`, in order.
 std::vector<std::wstring> droppedFiles(HDROP drop) {

@@ -1,0 +1,24 @@
+#pragma once
+
+// The main window's private messages, all in one place so that no two share a number.
+
+#include <windows.h>
+
+namespace velquist::win32 {
+
+/// Posted after a pick in a box (its drop-down or the arrow keys): once this arrives, the box
+/// has put the picked item's text into its edit field, and it goes into the state.
+inline constexpr UINT kTakePickedText = WM_APP + 1;
+
+/// Posted when a box's drop-down opens: once this arrives, the box has highlighted its own
+/// choice, and the current entry's item takes its place.
+inline constexpr UINT kHighlightPlayingItem = WM_APP + 2;
+
+/// Posted to the running window by a second start without lists: it comes to the front.
+/// Another copy of the program sends it, so its number stays as it is.
+inline constexpr UINT kComeForward = WM_APP + 3;
+
+/// Posted to open the lists waiting in the window, from its message loop.
+inline constexpr UINT kOpenPendingLists = WM_APP + 4;
+
+} // namespace velquist::win32
