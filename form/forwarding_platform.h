@@ -35,6 +35,9 @@ public:
     }
     void releasePlayer(const PlayerIdentity& player) override { system_.releasePlayer(player); }
     bool postCloseRequest(WindowId window) override { return system_.postCloseRequest(window); }
+    void awaitClosingPlayer(const PlayerIdentity& launched) override {
+        system_.awaitClosingPlayer(launched);
+    }
     std::string currentDirectory() override { return system_.currentDirectory(); }
     bool setCurrentDirectory(const std::string& folder) override {
         return system_.setCurrentDirectory(folder);

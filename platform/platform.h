@@ -126,6 +126,12 @@ public:
     // Asks the window to close, politely: it may refuse. False when no request could be made.
     virtual bool postCloseRequest(WindowId window) = 0;
 
+    // A window was asked to close for the entry that `launched` started. When the entry's
+    // player would be handed the next entry's file while it closes (a player the desktop
+    // starts by name, or one that keeps one copy running), waits a moment, at most a second,
+    // for it to be gone, so that the file is not lost with it. Returns at once otherwise.
+    virtual void awaitClosingPlayer(const PlayerIdentity& launched) = 0;
+
     // The process's current directory, without a final separator except at a root.
     virtual std::string currentDirectory() = 0;
     virtual bool setCurrentDirectory(const std::string& folder) = 0;

@@ -28,7 +28,9 @@ bool endEntryPlayer(const std::string& title, const PlayerIdentity& launched, Pl
         }
     }
     if (window != 0) {
-        if (!platform.postCloseRequest(window)) {
+        if (platform.postCloseRequest(window)) {
+            platform.awaitClosingPlayer(launched);
+        } else {
             platform.showMessage("Error posting message.", MessageStyle::Plain);
         }
         return true;

@@ -119,6 +119,10 @@ bool RecordingPlatform::postCloseRequest(WindowId window) {
     return closeRequestsSucceed;
 }
 
+void RecordingPlatform::awaitClosingPlayer(const PlayerIdentity& launched) {
+    awaits.push_back({launched, log.empty() ? std::string() : log.back(), launches.size()});
+}
+
 std::string RecordingPlatform::currentDirectory() {
     return cwd;
 }

@@ -67,6 +67,14 @@ public:
     std::vector<Message> messages;
     std::vector<bool> clockSwitches;
     bool clockRunning = false;
+    // Each wait for a closing player: what its launch told, the call just before it, and how
+    // many launches there had been.
+    struct Await {
+        PlayerIdentity launched;
+        std::string after;
+        std::size_t launchesBefore = 0;
+    };
+    std::vector<Await> awaits;
 
     // --- Platform -----------------------------------------------------------------------
     LaunchResult openWithSpcPlayer(const std::string& path,
@@ -79,6 +87,7 @@ public:
     bool terminatePlayer(const PlayerIdentity& player) override;
     void releasePlayer(const PlayerIdentity& player) override;
     bool postCloseRequest(WindowId window) override;
+    void awaitClosingPlayer(const PlayerIdentity& launched) override;
     std::string currentDirectory() override;
     bool setCurrentDirectory(const std::string& folder) override;
     std::string programFolder() override;

@@ -124,6 +124,30 @@ bool askLinuxPlayerToQuit(const PlayerIdentity& player) {
     return true;
 }
 
+void awaitLinuxPlayerClosing(const PlayerIdentity& launched) {
+    const EntryPlayer player = findLinuxEntryPlayer(launched);
+    if (!player.startedByVelquist) {
+        return;
+    }
+    const auto bus = SessionBus::connect();
+    if (!bus) {
+        return;
+    }
+    std::vector<std::string> connections;
+    if (!launched.application.empty()) {
+        const auto owner = bus->owner(launched.application);
+        if (owner && !bus->isOwnConnection(*owner)) {
+            connections.push_back(*owner);
+        }
+    }
+    for (MediaPlayer& control : controlsOf(*bus, player.process)) {
+        connections.push_back(std::move(control.connection));
+    }
+    if (!connections.empty()) {
+        awaitEnd(*bus, player.process, connections);
+    }
+}
+
 bool askLinuxPlayerToStop(const PlayerIdentity& player) {
     const auto bus = SessionBus::connect();
     if (!bus || !player.known()) {

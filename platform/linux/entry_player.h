@@ -20,4 +20,10 @@ EntryPlayer findLinuxEntryPlayer(const PlayerIdentity& launched);
 bool askLinuxPlayerToQuit(const PlayerIdentity& player);
 bool askLinuxPlayerToStop(const PlayerIdentity& player);
 
+// A window of the entry's player was asked to close. A player started for the entry that is
+// on the session bus (under the application's name the desktop started it by, or with a
+// control of its own) is given up to a second to be gone: while it closes it still holds its
+// names, and the next launch would hand it the next file. Returns at once for any other.
+void awaitLinuxPlayerClosing(const PlayerIdentity& launched);
+
 } // namespace velquist::linux_backend

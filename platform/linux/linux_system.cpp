@@ -41,6 +41,9 @@ public:
     bool postCloseRequest(WindowId window) override {
         return linux_backend::requestX11WindowClose(window);
     }
+    void awaitClosingPlayer(const PlayerIdentity& launched) override {
+        linux_backend::awaitLinuxPlayerClosing(launched);
+    }
     std::string currentDirectory() override { return linux_backend::currentDirectory(); }
     bool setCurrentDirectory(const std::string& folder) override {
         return linux_backend::setCurrentDirectory(folder);

@@ -177,6 +177,8 @@ public:
     bool askPlayerToQuit(const PlayerIdentity& /*player*/) override { return false; }
     bool askPlayerToStop(const PlayerIdentity& /*player*/) override { return false; }
     bool terminatePlayer(const PlayerIdentity& /*player*/) override { return false; }
+    // Each launch starts a process of its own, which a closing player cannot take over.
+    void awaitClosingPlayer(const PlayerIdentity& /*launched*/) override {}
 
     void releasePlayer(const PlayerIdentity& player) override {
         const auto held = players_.find(static_cast<DWORD>(player.process));

@@ -4,7 +4,8 @@
 # a window manager or (mpv only) without:
 #
 #   tests/support/with-x.sh --wm -- tests/e2e/run-e2e.sh --case NAME[,NAME...] --velquist PATH
-#       --player native|wine|mpv|mpv-nowindow|dialog|bus|handover|audacious [--standin PATH]
+#       --player native|wine|mpv|mpv-nowindow|dialog|bus|bus-window|handover|audacious
+#       [--standin PATH]
 #       [--source-dir DIR]
 #       [--wine PATH --wineserver PATH] [--times T1,T2,T3] [--program linux|windows]
 #       [--mklist PATH] [--dropper PATH]
@@ -51,7 +52,9 @@
 # Players: "native" is the stand-in (--standin); "dialog" the same stand-in showing a main
 # window of its own title and a dialog above it; "bus" the stand-in of standin_bus_player.py,
 # which the session bus starts (a D-Bus-activated desktop entry; the case gets a bus of its
-# own that knows the service) and which shows no window; "handover" the same stand-in as a
+# own that knows the service) and which shows no window; "bus-window" the same, started by the
+# bus, but playing each file in a window of the stand-in and quitting a moment after its last
+# window closes (a file handed to it meanwhile is lost); "handover" the same stand-in as a
 # player that keeps one copy running (a new start hands the file to it and exits); "mpv"
 # the real mpv with a window;
 # "mpv-nowindow" mpv without one; "audacious" the real audacious, which keeps one copy running
@@ -251,7 +254,7 @@ setup_desktop() {
     exec_line="mpv --ao=null --force-window=no --no-video --keep-open=yes -- %f"
   elif [ "$player" = dialog ]; then
     exec_line="$(exec_arg "$standin") --dialog %f"
-  elif [ "$player" = bus ]; then
+  elif [ "$player" = bus ] || [ "$player" = bus-window ]; then
     setup_bus_player
     entry=$bus_application.desktop activatable=true
     exec_line="/usr/bin/python3 $(exec_arg "$bus_player") $bus_application %f"
@@ -305,11 +308,13 @@ copy_bus_player() {
 }
 setup_bus_player() {
   copy_bus_player
+  local window_option=""
+  [ "$player" = bus-window ] && window_option="--window $(exec_arg "$standin")"
   mkdir -p "$XDG_DATA_HOME/dbus-1/services"
   cat >"$XDG_DATA_HOME/dbus-1/services/$bus_application.service" <<EOF
 [D-BUS Service]
 Name=$bus_application
-Exec=/usr/bin/python3 $bus_player $bus_application
+Exec=/usr/bin/python3 $bus_player $window_option $bus_application
 EOF
   local started
   started=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) ||
@@ -582,7 +587,7 @@ expected_cwd() {
   folder=$(cd "$(dirname "$velquist")" && pwd -P)
   if [ "$player" = wine ]; then
     printf 'Z:%s' "${folder//\//\\}"
-  elif [ "$player" = bus ]; then
+  elif [ "$player" = bus ] || [ "$player" = bus-window ]; then
     # The session bus starts the player in a folder of its own choosing.
     printf '/'
   else
@@ -670,6 +675,15 @@ check_played() {
           failures+=" ${names[k]}'s window went ${gone} ms after the next start;"
       elif [ "$held_off" -lt -500 ] || [ "$held_off" -gt 2000 ]; then
         failures+=" ${names[k]} closed ${held_off} ms off its time after its start;"
+      fi
+    elif [ "$player" = bus-window ]; then
+      # The next entry is launched once the previous player, which lingers after its window
+      # has closed, is gone: each entry's time runs from its own start, and the wait before
+      # it is never over a second.
+      [ "${held_off#-}" -gt "$tolerance" ] &&
+        failures+=" ${names[k]} closed ${held_off} ms off its time after its start;"
+      if [ "$late" -lt -"$tolerance" ] || [ "$late" -gt $((1000 + tolerance)) ]; then
+        failures+=" ${names[k]} closed ${late} ms off its time;"
       fi
     elif [ "${late#-}" -gt "$tolerance" ]; then
       failures+=" ${names[k]} closed ${late} ms off its time;"

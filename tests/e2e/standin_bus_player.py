@@ -2,7 +2,7 @@
 """A stand-in for an SPC player that the session bus starts (a D-Bus-activated desktop
 entry), for the end-to-end tests.
 
-    standin_bus_player.py APPLICATION_ID [FILE]
+    standin_bus_player.py [--window STANDIN] APPLICATION_ID [FILE]
 
 Owns APPLICATION_ID on the session bus and takes files through org.freedesktop.Application's
 Open, as the desktop hands them to such an entry. Given a FILE, it behaves as a player that
@@ -14,6 +14,12 @@ file opened. Appends to the log named by VELQUIST_STANDIN_LOG, one line each:
     close <file> <milliseconds since the Unix epoch>   (asked to quit)
     stop <file> <milliseconds since the Unix epoch>    (asked to stop)
 the same log as the other stand-ins.
+
+With --window it offers no media player control and plays each file it is handed in a window:
+the X11 stand-in STANDIN, started as its child, which logs the file's start and close itself.
+When its last window has closed it quits, as an application does, a little later
+(LINGER_MS): a file handed to it meanwhile is lost, and logged as
+    lost <file> <milliseconds since the Unix epoch>
 """
 
 import os
@@ -58,6 +64,9 @@ MPRIS_XML = """
 """
 
 
+LINGER_MS = 500
+
+
 def now_ms():
     return int(time.time() * 1000)
 
@@ -76,8 +85,11 @@ def log(line):
 
 
 class Player:
-    def __init__(self, application_id):
+    def __init__(self, application_id, window_program=None):
         self.application_id = application_id
+        self.window_program = window_program
+        self.windows = 0
+        self.quitting = False
         self.object_path = "/" + application_id.replace(".", "/")
         self.file = None
         self.url = None
@@ -87,6 +99,8 @@ class Player:
     def on_bus(self, connection, _name):
         app = Gio.DBusNodeInfo.new_for_xml(APPLICATION_XML).interfaces[0]
         connection.register_object(self.object_path, app, self.on_application_call, None, None)
+        if self.window_program:
+            return
         mpris = Gio.DBusNodeInfo.new_for_xml(MPRIS_XML)
         for interface in mpris.interfaces:
             connection.register_object("/org/mpris/MediaPlayer2", interface, self.on_mpris_call,
@@ -98,12 +112,30 @@ class Player:
     def on_application_call(self, _conn, _sender, _path, _iface, method, params, invocation):
         if method == "Open":
             uris = params.unpack()[0]
-            if uris:
+            if uris and self.window_program:
+                self.open_in_window(Gio.File.new_for_uri(uris[0]).get_path())
+            elif uris:
                 self.url = uris[0]
                 self.file = Gio.File.new_for_uri(self.url).get_path()
                 self.status = "Playing"
                 log("start %s %s %d" % (self.file, os.getcwd(), now_ms()))
         invocation.return_value(None)
+
+    def open_in_window(self, path):
+        if self.quitting:
+            log("lost %s %d" % (path, now_ms()))
+            return
+        pid, _, _, _ = GLib.spawn_async([self.window_program, path],
+                                        flags=GLib.SpawnFlags.DO_NOT_REAP_CHILD)
+        self.windows += 1
+        GLib.child_watch_add(GLib.PRIORITY_DEFAULT, pid, self.on_window_closed)
+
+    def on_window_closed(self, pid, _status):
+        GLib.spawn_close_pid(pid)
+        self.windows -= 1
+        if self.windows == 0:
+            self.quitting = True
+            GLib.timeout_add(LINGER_MS, self.loop.quit)
 
     def on_mpris_call(self, _conn, _sender, _path, _iface, method, _params, invocation):
         invocation.return_value(None)
@@ -156,11 +188,16 @@ class Player:
 
 
 if __name__ == "__main__":
-    if len(sys.argv) not in (2, 3):
+    args = sys.argv[1:]
+    window_program = None
+    if args[:1] == ["--window"] and len(args) >= 2:
+        window_program = args[1]
+        args = args[2:]
+    if len(args) not in (1, 2):
         sys.exit(2)
-    player = Player(sys.argv[1])
-    if len(sys.argv) == 3:
-        path = os.path.abspath(sys.argv[2])
+    player = Player(args[0], window_program)
+    if len(args) == 2:
+        path = os.path.abspath(args[1])
         if player.hand_over(path):
             sys.exit(0)
         player.open_own(path)

@@ -31,10 +31,8 @@ struct EndingCase {
 
 class PlayerEnding : public ::testing::TestWithParam<EndingCase> {};
 
-TEST_P(PlayerEnding, EndsTheEntrysPlayerByTheFirstRuleThatApplies) {
-    const EndingCase& c = GetParam();
-    RecordingPlatform platform;
-    MainForm form{platform};
+// Opens the two-entry list, plays its first entry in the case's world, and lets its time pass.
+void playFirstEntryToItsEnd(const EndingCase& c, RecordingPlatform& platform, MainForm& form) {
     form.Form_Load();
     platform.ordinaryFiles = {"/lists/a.spc", "/lists/b.spc"};
     platform.fileContents["/lists/list.spl"] = {true, "a.spc,002\r\nb.spc,009\r\n", {}};
@@ -46,11 +44,54 @@ TEST_P(PlayerEnding, EndsTheEntrysPlayerByTheFirstRuleThatApplies) {
     form.cmdPlay_Click();
     form.Timer1_Timer();
     form.Timer1_Timer();
+}
+
+TEST_P(PlayerEnding, EndsTheEntrysPlayerByTheFirstRuleThatApplies) {
+    const EndingCase& c = GetParam();
+    RecordingPlatform platform;
+    MainForm form{platform};
+    playFirstEntryToItsEnd(c, platform, form);
 
     EXPECT_EQ(platform.endings, c.endings);
     EXPECT_EQ(form.state().txtSpcCount, c.movedOn ? 1 : 0);
     EXPECT_EQ(form.state().clockOn, c.movedOn);
     EXPECT_EQ(platform.launches.size(), c.movedOn ? 2u : 1u);
+}
+
+// A player whose window was asked to close may still hold the names the next launch goes to
+// (a player the desktop starts by name, one that keeps one copy running): the system is given
+// the chance to wait for it, right after the close and before the next launch. A player quit,
+// stopped or asked to end is not waited for here.
+TEST_P(PlayerEnding, OnlyAPlayerWhoseWindowClosedIsAwaitedBeforeTheNextLaunch) {
+    const EndingCase& c = GetParam();
+    RecordingPlatform platform;
+    MainForm form{platform};
+    playFirstEntryToItsEnd(c, platform, form);
+
+    const bool windowClosed = c.endings.size() == 1 && c.endings[0].rfind("close ", 0) == 0;
+    if (!windowClosed) {
+        EXPECT_TRUE(platform.awaits.empty());
+        return;
+    }
+    ASSERT_EQ(platform.awaits.size(), 1u);
+    EXPECT_EQ(platform.awaits[0].after, c.endings[0]);
+    EXPECT_EQ(platform.awaits[0].launchesBefore, 1u);
+    EXPECT_EQ(platform.awaits[0].launched.process, c.launched.process);
+    EXPECT_EQ(platform.awaits[0].launched.application, c.launched.application);
+}
+
+TEST(PlayerEndingFailedClose, ThePlayerIsNotAwaited) {
+    RecordingPlatform platform;
+    MainForm form{platform};
+    platform.closeRequestsSucceed = false;
+    playFirstEntryToItsEnd({"CloseFails",
+                            kStarted,
+                            [](RecordingPlatform& p) { p.windowsByPlayer[101] = 1010; },
+                            {"close 1010"},
+                            true},
+                           platform, form);
+    EXPECT_EQ(platform.endings, Strings{"close 1010"});
+    EXPECT_TRUE(platform.awaits.empty());
 }
 
 PlayerIdentity handedOver() {
