@@ -48,12 +48,12 @@ bool terminateProcessTree(const PlayerIdentity& root) {
     if (root.process == static_cast<std::uint64_t>(getpid())) {
         return false;
     }
-    bool rootSignalled = false;
+    bool signalledAny = false;
     for (const PlayerIdentity& process : processTree(root)) {
         const bool signalled = terminateOne(process);
-        rootSignalled = process == root ? signalled : rootSignalled;
+        signalledAny = signalledAny || signalled;
     }
-    return rootSignalled;
+    return signalledAny;
 }
 
 } // namespace velquist::linux_backend

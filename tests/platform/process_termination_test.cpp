@@ -85,7 +85,8 @@ bool running(const PlayerIdentity& process) {
 }
 
 TEST(ProcessTermination, EndsThePlayerAndWhatItStartedChildrenFirst) {
-    Child player("sleep 60 & sleep 60 & wait");
+    // The shell waits on after its children have ended: only the signal ends it.
+    Child player("sleep 60 & sleep 60 & while :; do wait; done");
     Child bystander("exec sleep 60");
     const PlayerIdentity root = identifyProcess(player.pid());
     const auto tree = treeOf(root, 3);
