@@ -518,6 +518,9 @@ has_focus() {
 # click_at X Y: clicks the main window at X, Y of its client area; notes the time in clicked_ms.
 click_at() {
   velquist_alive
+  # "mousemove --sync" waits some fifteen seconds for a motion when the pointer is already
+  # there (a second click on the same button): one pixel off first, so that it always moves.
+  xdotool mousemove --window "$main_window" "$1" $(($2 + 1))
   xdotool mousemove --sync --window "$main_window" "$1" "$2"
   clicked_ms=$(now_ms)
   xdotool click 1
