@@ -89,16 +89,16 @@ EntryPlayer RecordingPlatform::findEntryPlayer(const PlayerIdentity& launched) {
 }
 
 bool RecordingPlatform::askPlayerToQuit(const PlayerIdentity& player) {
-    log.push_back("quit " + std::to_string(player.process));
-    const bool asked = playersWithControl.count(player.process) != 0;
-    if (asked) {
-        endings.push_back(log.back());
-    }
-    return asked;
+    return askThroughControl("quit", player);
 }
 
 bool RecordingPlatform::askPlayerToStop(const PlayerIdentity& player) {
-    log.push_back("stop " + std::to_string(player.process));
+    return askThroughControl("stop", player);
+}
+
+bool RecordingPlatform::askThroughControl(const std::string& request,
+                                          const PlayerIdentity& player) {
+    log.push_back(request + " " + std::to_string(player.process));
     const bool asked = playersWithControl.count(player.process) != 0;
     if (asked) {
         endings.push_back(log.back());

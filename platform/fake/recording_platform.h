@@ -99,6 +99,10 @@ public:
                                                 const std::string& filterName,
                                                 const std::string& pattern) override;
     void setClockRunning(bool on) override;
+
+private:
+    // Logs "REQUEST <process>"; an ending too when the player offers the control.
+    bool askThroughControl(const std::string& request, const PlayerIdentity& player);
 };
 
 } // namespace velquist

@@ -137,6 +137,8 @@ focused_named() { windows | grep -q "^$1|.*|True$"; }
 
 # shellcheck source=tests/e2e/silent-spc.sh
 . "$(dirname "$(realpath "$0")")/silent-spc.sh"
+# shellcheck source=tests/e2e/process-start.sh
+. "$(dirname "$(realpath "$0")")/process-start.sh"
 
 # Writes "start <file> <ms>" when an mpv for a file of the list appears and "end <file> <ms>"
 # when it has ended; "shown <file>" once sway lists its window. The start is the process's
@@ -144,19 +146,15 @@ focused_named() { windows | grep -q "^$1|.*|True$"; }
 # how quickly the watcher comes round.
 watch_players() {
   local -A file_of=() seen=()
-  local pid file ticks uptime boot_ms tick_hz
-  read -r uptime _ </proc/uptime
-  boot_ms=$(($(now_ms) - 10#${uptime%.*} * 1000 - 10#${uptime#*.} * 10))
-  tick_hz=$(getconf CLK_TCK)
+  local pid file started
   while :; do
     for pid in $(pgrep -x mpv); do
       [ -n "${file_of[$pid]:-}" ] && continue
       file=$(tr '\0' '\n' <"/proc/$pid/cmdline" 2>/dev/null | tail -n1)
       [[ $file == "$list_dir"/* ]] || continue
       file_of[$pid]=$file
-      # Field 22 of /proc/PID/stat; the name field before it is "(mpv)", without blanks.
-      ticks=$(cut -d' ' -f22 "/proc/$pid/stat" 2>/dev/null) || continue
-      echo "start $file $((boot_ms + ticks * 1000 / tick_hz))" >>"$log"
+      started=$(process_start_ms "$pid") || continue
+      echo "start $file $started" >>"$log"
     done
     local listed
     listed=$(windows | cut -d'|' -f3)

@@ -406,6 +406,8 @@ registry_snapshot() {
 # (A runner that loads this file sets e2e_dir to this file's folder.)
 # shellcheck source=tests/e2e/silent-spc.sh
 . "${e2e_dir:-$(dirname "$(realpath "$0")")}/silent-spc.sh"
+# shellcheck source=tests/e2e/process-start.sh
+. "${e2e_dir:-$(dirname "$(realpath "$0")")}/process-start.sh"
 # audacious ends a track that starts with a long silence at once: it gets a tone.
 spc_file() {
   if [ "$player" = audacious ]; then
@@ -425,20 +427,15 @@ ended_process() { [ "$(cut -d' ' -f3 "/proc/$1/stat" 2>/dev/null)" = Z ]; }
 # depend on how quickly the watcher comes round on a busy machine.
 watch_mpv() {
   local -A file_of=() shown=()
-  local pid file ticks
-  local uptime boot_ms tick_hz
-  read -r uptime _ </proc/uptime
-  boot_ms=$(($(now_ms) - 10#${uptime%.*} * 1000 - 10#${uptime#*.} * 10))
-  tick_hz=$(getconf CLK_TCK)
+  local pid file started
   while :; do
     for pid in $(pgrep -x mpv); do
       [ -n "${file_of[$pid]:-}" ] && continue
       file=$(tr '\0' '\n' <"/proc/$pid/cmdline" 2>/dev/null | tail -n1)
       [[ $file == "$list_dir"/* ]] || continue
       file_of[$pid]=$file
-      # Field 22 of /proc/PID/stat; the name field before it is "(mpv)", without blanks.
-      ticks=$(cut -d' ' -f22 "/proc/$pid/stat" 2>/dev/null) || continue
-      echo "start $file $(readlink "/proc/$pid/cwd") $((boot_ms + ticks * 1000 / tick_hz))" >>"$log"
+      started=$(process_start_ms "$pid") || continue
+      echo "start $file $(readlink "/proc/$pid/cwd") $started" >>"$log"
     done
     for pid in "${!file_of[@]}"; do
       [ "${file_of[$pid]}" = done ] && continue
@@ -714,17 +711,27 @@ check_played() {
 
 # ---------------------------------------------------------------- the cases
 
-case_plays_list() {
+# write_songs_list LINE_END TIME1 TIME2 TIME3: first.spc, second.spc and third.spc with these
+# times, listed in $list_dir/songs.spl; their entries ("NAME,TIME") are left in `songs`.
+songs=()
+write_songs_list() {
   local line_end=$1
-  local -a names=(first.spc second.spc third.spc) the_list=() entry_times=()
-  read -r -a entry_times <<<"$times"
-  [ "${#entry_times[@]}" -eq 3 ] || fail "--times needs three times, not: $times"
+  shift
+  local -a names=(first.spc second.spc third.spc) entry_times=("$@")
+  [ "${#entry_times[@]}" -eq 3 ] || fail "three times are needed, not: $*"
   local k
+  songs=()
   for k in 0 1 2; do
     spc_file "${names[k]}"
-    the_list+=("${names[k]},${entry_times[k]}")
+    songs+=("${names[k]},${entry_times[k]}")
   done
-  write_list "$list_dir/songs.spl" "$line_end" "${the_list[@]}"
+  write_list "$list_dir/songs.spl" "$line_end" "${songs[@]}"
+}
+
+case_plays_list() {
+  local -a entry_times=()
+  read -r -a entry_times <<<"$times"
+  write_songs_list "$1" "${entry_times[@]}"
   # Without a window, mpv is asked to end: the user's own mpv, playing a file of the same
   # name, is never.
   if [ "$player" = mpv-nowindow ]; then
@@ -737,7 +744,7 @@ case_plays_list() {
   start_velquist
   open_list "$list_dir/songs.spl"
   click_play
-  check_played "${the_list[@]}"
+  check_played "${songs[@]}"
   if [ -n "$own_mpv" ]; then
     kill -0 "$own_mpv" 2>/dev/null || fail "the user's own mpv was ended"
     kill "$own_mpv"
@@ -852,19 +859,15 @@ start_own_copy() {
 
 # The user's own copy of the player runs first; the program's launches hand it the files.
 case_own_copy() {
-  local -a names=(first.spc second.spc third.spc) the_list=() entry_times=()
+  local -a entry_times=()
   read -r -a entry_times <<<"$times"
-  local k
-  for k in 0 1 2; do
-    spc_file "${names[k]}"
-    the_list+=("${names[k]},${entry_times[k]}")
-  done
-  write_list "$list_dir/songs.spl" '\r\n' "${the_list[@]}"
+  write_songs_list '\r\n' "${entry_times[@]}"
+  local -a names=("${songs[@]%,*}")
   start_own_copy
   start_velquist
   open_list "$list_dir/songs.spl"
   click_play
-  local total=0
+  local k total=0
   for k in 0 1 2; do total=$((total + 10#${entry_times[k]})); done
   three_stops() { velquist_alive; [ "$(grep -c '^stop ' "$log")" -ge 3 ]; }
   wait_for $((total + 20)) "the user's copy to be stopped three times" three_stops
@@ -936,13 +939,8 @@ expect_nothing_started() {
 
 case_picked_time() {
   # The first time leaves room for bringing the window back and picking, under Wine too.
-  local -a names=(first.spc second.spc third.spc) the_list=() entry_times=(010 002 012)
-  local k
-  for k in 0 1 2; do
-    spc_file "${names[k]}"
-    the_list+=("${names[k]},${entry_times[k]}")
-  done
-  write_list "$list_dir/songs.spl" '\r\n' "${the_list[@]}"
+  local -a entry_times=(010 002 012)
+  write_songs_list '\r\n' "${entry_times[@]}"
   start_velquist
   open_list "$list_dir/songs.spl"
   click_play
