@@ -14,7 +14,7 @@ packages=(
   # velquist-mklist reads the play lengths of SPC files with libgme
   libgme-dev
   # running the tests: a virtual X server, a window manager, input and window tools
-  xvfb xauth openbox xdotool x11-utils xfonts-base procps
+  xvfb xauth openbox xdotool wmctrl x11-utils xfonts-base procps
   # a session bus of the tests' own, a look at it from the scripts, and a media controller
   # to drive the program through it
   dbus-daemon libglib2.0-bin playerctl

@@ -356,8 +356,7 @@ setup_wine() {
     [ -n "$warm_window" ]
   }
   wait_for 120 "the Windows stand-in's first window" warm_window_shown
-  focus_window "$warm_window"
-  xdotool key alt+F4
+  wmctrl -i -c "$warm_window"
   warm_ended() { ! kill -0 "$warm_pid" 2>/dev/null; }
   wait_for 30 "the Windows stand-in to end after its window was closed" warm_ended
   grep -q '^close ' "$work/warmup.log" ||
@@ -555,7 +554,9 @@ click_play() {
 }
 
 # Closes the program as the user does, through the window manager, and checks that it ends
-# well (in the sanitizer build a leak or a fault makes the exit code nonzero).
+# well (in the sanitizer build a leak or a fault makes the exit code nonzero). The window
+# manager is asked as a taskbar's close asks it (_NET_CLOSE_WINDOW): a pressed Alt+F4 was now
+# and then lost on a loaded machine, and it needs the focus, which the players keep taking.
 close_velquist() {
   if ! window_manager_runs; then
     kill "$velquist_pid"
@@ -563,8 +564,7 @@ close_velquist() {
     velquist_pid=""
     return
   fi
-  focus_window "$main_window"
-  xdotool key alt+F4
+  wmctrl -i -c "$main_window"
   local pid=$velquist_pid
   velquist_ended() { ! kill -0 "$pid" 2>/dev/null; }
   wait_for 20 "velquist to end after its window was closed" velquist_ended
