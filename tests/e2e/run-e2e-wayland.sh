@@ -135,10 +135,11 @@ walk(json.load(sys.stdin))'
 window_named() { windows | grep -q "^$1|"; }
 focused_named() { windows | grep -q "^$1|.*|True$"; }
 
+e2e_dir=$(dirname "$(realpath "$0")")
 # shellcheck source=tests/e2e/silent-spc.sh
-. "$(dirname "$(realpath "$0")")/silent-spc.sh"
+. "$e2e_dir/silent-spc.sh"
 # shellcheck source=tests/e2e/process-start.sh
-. "$(dirname "$(realpath "$0")")/process-start.sh"
+. "$e2e_dir/process-start.sh"
 
 # Writes "start <file> <ms>" when an mpv for a file of the list appears and "end <file> <ms>"
 # when it has ended; "shown <file>" once sway lists its window. The start is the process's

@@ -401,12 +401,13 @@ registry_snapshot() {
   done
 }
 
+# This file's folder; a runner that loads this file (the soak test) sets it first.
+e2e_dir=${e2e_dir:-$(dirname "$(realpath "$0")")}
 # spc_file NAME [FOLDER]: a silent SPC file NAME in FOLDER (the list's folder by default).
-# (A runner that loads this file sets e2e_dir to this file's folder.)
 # shellcheck source=tests/e2e/silent-spc.sh
-. "${e2e_dir:-$(dirname "$(realpath "$0")")}/silent-spc.sh"
+. "$e2e_dir/silent-spc.sh"
 # shellcheck source=tests/e2e/process-start.sh
-. "${e2e_dir:-$(dirname "$(realpath "$0")")}/process-start.sh"
+. "$e2e_dir/process-start.sh"
 # audacious ends a track that starts with a long silence at once: it gets a tone.
 spc_file() {
   if [ "$player" = audacious ]; then
