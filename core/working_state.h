@@ -37,6 +37,9 @@ struct WorkingState {
     // closed, quit or asked to end when no window carries the entry's title. Empty until an
     // entry is started.
     PlayerIdentity player;
+    // The file the current entry's player was started with: what plays, whatever list is
+    // opened, or folder made current, after it. Empty until an entry is started.
+    std::string startedFile;
 
     // The text of txtLoad.
     std::u32string txtLoad() const { return txtSpc.substr(0, loadLength); }

@@ -1,7 +1,5 @@
 #include "form/now_playing.h"
 
-#include "core/paths.h"
-
 #include <cstdint>
 #include <string_view>
 
@@ -27,7 +25,7 @@ std::optional<std::int64_t> secondsOf(std::string_view text) {
 
 } // namespace
 
-NowPlaying nowPlaying(const WorkingState& state, SystemServices& system) {
+NowPlaying nowPlaying(const WorkingState& state) {
     NowPlaying now;
     // The entry index is a 16-bit signed number.
     now.entry = static_cast<std::int16_t>(state.txtSpcCount);
@@ -36,10 +34,7 @@ NowPlaying nowPlaying(const WorkingState& state, SystemServices& system) {
     }
     now.playing = true;
     now.name = std::string(state.cmbSpc.item(now.entry));
-    const std::string directory = system.currentDirectory();
-    if (!directory.empty()) {
-        now.path = joinEntryPath(system.pathStyle(), directory, now.name);
-    }
+    now.path = state.startedFile;
     now.position = state.txtSpcTimer;
     now.length = secondsOf(state.cmbTime.currentText);
     return now;

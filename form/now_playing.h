@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/working_state.h"
-#include "platform/platform.h"
 
 #include <cstdint>
 #include <optional>
@@ -14,7 +13,7 @@ struct NowPlaying {
     bool playing = false;      // the play clock runs
     std::int64_t entry = 0;    // the entry's index in the lists
     std::string name;          // the entry's name as its list gives it
-    std::string path;          // its file in the current directory; empty when there is none
+    std::string path;          // the file its player was started with
     std::int64_t position = 0; // seconds counted so far
     // The seconds at which the entry ends: the time box's text when it is a plain number of
     // seconds, else nothing (the entry then never ends by itself).
@@ -23,8 +22,8 @@ struct NowPlaying {
     friend bool operator==(const NowPlaying&, const NowPlaying&) = default;
 };
 
-/// The entry that plays, as the state and the current directory have it now; while the clock
-/// is stopped nothing plays, and only `playing` (false) and `entry` tell anything.
-NowPlaying nowPlaying(const WorkingState& state, SystemServices& system);
+/// The entry that plays, as the state has it now; while the clock is stopped nothing plays,
+/// and only `playing` (false) and `entry` tell anything.
+NowPlaying nowPlaying(const WorkingState& state);
 
 } // namespace velquist

@@ -92,6 +92,7 @@ void cmdPlay_Click(WorkingState& state, Platform& platform) {
     // A player started earlier for this entry (Play pressed again) is left playing, but it is
     // no longer the entry's player: only the newest launch's window may be closed.
     followPlayer(state, platform, launch.player);
+    state.startedFile = *launchPath;
     state.clockOn = true;
     platform.setClockRunning(true);
     state.txtSpcTimer = 0;

@@ -46,6 +46,12 @@
 #   picked-time     a list of times 010, 002, 012, with the last entry's time picked from the
 #                   time box's drop-down (arrow keys) right after "Play": the first entry plays
 #                   for that time instead of its own
+#   handover-race   2, 5 and 20 starts of the program at the same moment, each with a list of
+#                   its own: one window, and every list played once
+#   handover-paths  a second start hands over lists in folders named with a space, "%#?", a
+#                   non-ASCII letter and a path of some 3,800 bytes, with an empty argument and
+#                   a missing list among them: one window, a message for each of the two, and
+#                   the four lists played in order
 #
 # From a build folder the cases run as "ctest -L e2e" (add -V to see the measured times).
 #
@@ -129,6 +135,7 @@ bus_pid=""
 own_mpv=""
 own_player=""
 watcher_pids=()
+racers=()
 
 # ---------------------------------------------------------------- reporting and cleanup
 
@@ -166,6 +173,7 @@ cleanup() {
     wait "$velquist_pid" 2>/dev/null
   fi
   for pid in $(standin_pids); do kill "$pid" 2>/dev/null; done
+  [ ${#racers[@]} -gt 0 ] && kill "${racers[@]}" 2>/dev/null
   [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null
   [ -n "$own_mpv" ] && kill "$own_mpv" 2>/dev/null
   [ -n "$own_player" ] && kill "$own_player" 2>/dev/null && wait "$own_player" 2>/dev/null
@@ -1151,6 +1159,115 @@ case_windows_desktop() {
   close_velquist
 }
 
+# start_at_once LIST...: starts one copy of the program for each list, all at the same moment
+# (each waits on a pipe that is opened for all of them at once), from another folder; their
+# process ids go into racers.
+start_at_once() {
+  local gate=$work/gate list
+  rm -f "$gate"
+  mkfifo "$gate"
+  racers=()
+  for list in "$@"; do
+    (
+      cd "$work/elsewhere" || exit 1
+      read -r _ <"$gate"
+      exec "$velquist" "$list" >>"$work/velquist.out" 2>>"$work/velquist.err"
+    ) &
+    racers+=($!)
+  done
+  sleep 0.5
+  : >"$gate"
+}
+
+# Any number of starts at the same moment, as a file manager starts the program for each of
+# several selected lists: one window, holding every list once.
+case_handover_race() {
+  local n k
+  for n in 2 5 20; do
+    local -a lists=() expected=()
+    for k in $(seq 1 "$n"); do
+      spc_file "race${n}_$k.spc"
+      write_list "$list_dir/race${n}_$k.spl" '\r\n' "race${n}_$k.spc,001"
+      lists+=("$list_dir/race${n}_$k.spl")
+      expected+=("start $list_dir/race${n}_$k.spc")
+    done
+    : >"$log"
+    start_at_once "${lists[@]}"
+    # All but one end: they handed their lists over.
+    local running=()
+    settled() {
+      running=()
+      local pid
+      for pid in "${racers[@]}"; do kill -0 "$pid" 2>/dev/null && running+=("$pid"); done
+      [ ${#running[@]} -le 1 ] && [ -n "$(windows_named '^Velquist$')" ]
+    }
+    wait_for 30 "all but one of $n starts to end" settled
+    [ ${#running[@]} = 1 ] || fail "all $n starts ended"
+    velquist_pid=${running[0]}
+    local pid
+    for pid in "${racers[@]}"; do
+      [ "$pid" = "$velquist_pid" ] && continue
+      wait "$pid" || fail "a second start ended with $?"
+    done
+    sleep 0.5
+    [ "$(windows_named '^Velquist$' | wc -l)" = 1 ] ||
+      fail "$n starts at once left $(windows_named '^Velquist$' | wc -l) windows"
+    main_window=$(windows_named '^Velquist$')
+    note "$n starts at once: one window"
+    # Every list once: the entries, one a list, play through one after another.
+    mpris play
+    all_played() { velquist_alive; [ "$(close_count)" -ge "$n" ] && no_player_left; }
+    wait_for $((n * 4 + 10)) "the $n entries to play" all_played
+    sleep 1.5
+    local started
+    started=$(grep '^start ' "$log" | cut -d' ' -f1,2 | sort)
+    [ "$started" = "$(printf '%s\n' "${expected[@]}" | sort)" ] ||
+      fail "$n starts at once: the window played $(echo "$started" | tr '\n' ';')"
+    note "$n starts at once: every list played once"
+    close_velquist
+  done
+}
+
+# Lists in folders with odd names, handed over by a second start: each reaches the running
+# window, in order; an argument that is no readable list shows the Open command's message
+# there, and never a window of its own.
+case_handover_paths() {
+  local long=$list_dir k
+  for k in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15; do
+    long=$long/$(printf 'long%.0s' $(seq 1 62))
+  done
+  local -a folders=("$list_dir/SNES lists" "$list_dir/100% #1? hits" "$list_dir/été" "$long")
+  local -a lists=() names=(space.spc odd.spc letter.spc long.spc)
+  local folder
+  for folder in "${folders[@]}"; do mkdir -p "$folder"; done
+  # The entries are looked for in the folder of the list opened last: the long one.
+  for k in 0 1 2 3; do
+    write_list "${folders[$k]}/list.spl" '\r\n' "${names[$k]},001"
+    spc_file "${names[$k]}"
+    cp "$list_dir/${names[$k]}" "$long/"
+    lists+=("${folders[$k]}/list.spl")
+  done
+  start_velquist
+  local second_rc=0
+  (cd "$work/elsewhere" && timeout 20 "$velquist" "${lists[0]}" "${lists[1]}" "" \
+    "${lists[2]}" missing.spl "${lists[3]}") || second_rc=$?
+  [ "$second_rc" = 0 ] || fail "the second start ended with $second_rc"
+  expect_message_box "an empty argument"
+  expect_message_box "a missing list"
+  sleep 0.5
+  [ "$(windows_named '^Velquist$' | wc -l)" = 1 ] || fail "the second start showed a window"
+  note "the second start handed over ${#lists[@]} lists and two that are none"
+  mpris play
+  four_closed() { velquist_alive; [ "$(close_count)" -ge 4 ]; }
+  wait_for 30 "the four entries to play" four_closed
+  local started
+  started=$(grep '^start ' "$log" | cut -d' ' -f2 | tr '\n' ' ')
+  [ "$started" = "$long/space.spc $long/odd.spc $long/letter.spc $long/long.spc " ] ||
+    fail "the handed-over lists played: $started"
+  note "the four lists played in order"
+  close_velquist
+}
+
 case_missing_file() {
   spc_file second.spc
   write_list "$list_dir/songs.spl" '\r\n' absent.spc,002 second.spc,001
@@ -1216,6 +1333,8 @@ for case_name in ${all_cases//,/ }; do
     opened-from-file-manager) case_opened_from_file_manager ;;
     media-controls) case_media_controls ;;
     own-copy) case_own_copy ;;
+    handover-race) case_handover_race ;;
+    handover-paths) case_handover_paths ;;
     *) fail "no case named $case_name" ;;
   esac
   note "PASS $case_name"

@@ -33,7 +33,7 @@ TEST_P(NowPlayingTable, TellsTheEntryThatPlays) {
     form.Form_Load();
     runFormScript(form, platform, "open /lists/list.spl a.spc,002|sub\\b.spc,090|;" + c.script);
     platform.cwd = c.cwdAfterwards;
-    EXPECT_EQ(nowPlaying(form.state(), platform), c.expected);
+    EXPECT_EQ(nowPlaying(form.state()), c.expected);
 }
 
 NowPlaying playing(std::int64_t entry, const std::string& name, const std::string& path,
@@ -51,7 +51,10 @@ INSTANTIATE_TEST_SUITE_P(
         NowPlayingCase{"ATimeOfLetters", "play; time 1a",
                        playing(0, "a.spc", "/lists/a.spc", 0, {})},
         NowPlayingCase{"AnEmptyTime", "play; time ", playing(0, "a.spc", "/lists/a.spc", 0, {})},
-        NowPlayingCase{"NoCurrentDirectory", "play", playing(0, "a.spc", "", 0, 2), ""},
+        // The file that was started plays on, wherever the current directory goes.
+        NowPlayingCase{"NoCurrentDirectory", "play", playing(0, "a.spc", "/lists/a.spc", 0, 2), ""},
+        NowPlayingCase{"ListOfAnotherFolderOpened", "play; open /other/more.spl c.spc,005|",
+                       playing(0, "a.spc", "/lists/a.spc", 0, 2), "/other"},
         NowPlayingCase{"AfterTheLastEntry", "play; tick 2; tick 90", {false, 1, {}, {}, 0, {}}},
         NowPlayingCase{"Stopped", "play; tick; stop", {false, 0, {}, {}, 0, {}}}),
     [](const auto& info) { return std::string(info.param.name); });

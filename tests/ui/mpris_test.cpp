@@ -15,6 +15,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+#include <string>
+
 using namespace velquist;
 using namespace velquist::test;
 
@@ -52,7 +55,8 @@ private slots:
     void propertiesInEachState();
     void changesAreSignalled();
     void commandsReachTheList();
-    void onlyFileAddressesAreOpened();
+    void onlyLocalFileAddressesAreOpened_data();
+    void onlyLocalFileAddressesAreOpened();
     void aSecondServiceCannotTakeTheName();
 
 private:
@@ -159,6 +163,8 @@ void MprisTest::propertiesInEachState_data() {
         << "Playing" << true << true << 0LL << "b.spc" << -1LL;
     QTest::addRow("stopped") << "open play stop"
                              << "Stopped" << true << false << 0LL << "" << -1LL;
+    QTest::addRow("stopped after a count") << "open play tick stop"
+                                           << "Stopped" << true << false << 0LL << "" << -1LL;
     QTest::addRow("after the last entry") << "open play next next"
                                           << "Stopped" << true << false << 0LL << "" << -1LL;
 }
@@ -242,19 +248,49 @@ void MprisTest::commandsReachTheList() {
     QCOMPARE(system_->launches.back().path, std::string("/lists/b.spc"));
 }
 
-void MprisTest::onlyFileAddressesAreOpened() {
-    for (const char* refused : {"https://example.org/two.spl", "two.spl", "file://"}) {
-        const QDBusMessage reply =
-            call(kPlayer, QStringLiteral("OpenUri"), {QString::fromLatin1(refused)});
+void MprisTest::onlyLocalFileAddressesAreOpened_data() {
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("list"); // the file opened; empty: refused, nothing read
+
+    QTest::addRow("no host") << "file:///lists/two.spl"
+                             << "/lists/two.spl";
+    QTest::addRow("localhost") << "file://localhost/lists/two.spl"
+                               << "/lists/two.spl";
+    QTest::addRow("encoded") << "file:///lists/SNES%20lists/%C3%A9t%C3%A9%20%23%3F%25.spl"
+                             << QString::fromUtf8("/lists/SNES lists/été #?%.spl");
+    QTest::addRow("web") << "https://example.org/two.spl"
+                         << "";
+    QTest::addRow("bare name") << "two.spl"
+                               << "";
+    QTest::addRow("relative") << "file:two.spl"
+                              << "";
+    QTest::addRow("other host") << "file://otherhost/lists/two.spl"
+                                << "";
+    QTest::addRow("no path") << "file://"
+                             << "";
+    QTest::addRow("fragment") << "file:///lists/two.spl#1"
+                              << "";
+}
+
+void MprisTest::onlyLocalFileAddressesAreOpened() {
+    QFETCH(QString, address);
+    QFETCH(QString, list);
+    if (!list.isEmpty()) {
+        system_->fileContents[list.toStdString()] = {true, "a.spc,002\r\nb.spc,xyz\r\n", {}};
+    }
+    const QDBusMessage reply = call(kPlayer, QStringLiteral("OpenUri"), {address});
+    if (list.isEmpty()) {
         QCOMPARE(reply.type(), QDBusMessage::ErrorMessage);
         QCOMPARE(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"));
+        QVERIFY(!reply.errorMessage().isEmpty());
+        QTest::qWait(50);
+        QVERIFY(system_->log.empty());
+        return;
     }
-    QVERIFY(system_->log.empty());
-    const QDBusMessage reply =
-        call(kPlayer, QStringLiteral("OpenUri"), {QStringLiteral("file:///lists/two.spl")});
     QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
     QTRY_COMPARE(items(box(*window_, "cmbSpc")), QStringList({"a.spc", "b.spc"}));
-    QCOMPARE(system_->cwd, std::string("/lists"));
+    const std::string read = "read " + list.toStdString();
+    QVERIFY(std::find(system_->log.begin(), system_->log.end(), read) != system_->log.end());
 }
 
 // The name belongs to the copy that took it first; a second is told so and runs without it.

@@ -10,15 +10,15 @@
 #include <QTimer>
 
 #include <memory>
-#include <optional>
 
 int main(int argc, char* argv[]) {
     // Every argument names a list to open, in order, once the window shows; nothing else on
     // the command line is read. Taken before Qt may rearrange argv.
-    QStringList lists;
+    QStringList arguments;
     for (int i = 1; i < argc; ++i) {
-        lists.append(QFile::decodeName(argv[i]));
+        arguments.append(QFile::decodeName(argv[i]));
     }
+    const QStringList lists = velquist::wholePaths(arguments);
 
     // Velquist takes no options, Qt's own included: Qt sees the program's name alone.
     int qtArgc = argc > 0 ? 1 : 0;
@@ -26,11 +26,14 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Velquist"));
     QGuiApplication::setDesktopFileName(QStringLiteral("velquist"));
 
-    // One Velquist a desktop: a second start hands its lists to the copy that runs.
-    const bool bus = velquist::sessionHasBus();
-    const std::optional<QStringList> toOpen =
-        bus ? velquist::handOverToRunningCopy(lists) : std::optional<QStringList>(lists);
-    if (!toOpen) {
+    // One Velquist a desktop, settled on the session bus before any window exists: a second
+    // start hands its lists to the copy that runs and ends. Without a bus Velquist runs alone.
+    velquist::StartRole role{true, false, lists};
+    if (velquist::sessionHasBus()) {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        role = velquist::settleRunningCopy(bus, lists);
+    }
+    if (!role.hasWindow) {
         return 0;
     }
 
@@ -38,14 +41,15 @@ int main(int argc, char* argv[]) {
 
     // Constructing the window loads it; closing it ends the program.
     velquist::MainWindow window(*system);
-    // The desktop's media keys and controls; without a session bus Velquist runs as it is.
-    if (bus) {
+    // The desktop's media keys and controls, under the name this start holds.
+    if (role.holdsName) {
         auto* mpris = new velquist::MprisService(window, QDBusConnection::sessionBus());
         mpris->publish();
     }
     window.show();
-    if (!toOpen->isEmpty()) {
-        QTimer::singleShot(0, &window, [&window, lists = *toOpen] { window.openLists(lists); });
+    if (!role.listsToOpen.isEmpty()) {
+        QTimer::singleShot(0, &window,
+                           [&window, lists = role.listsToOpen] { window.openLists(lists); });
     }
     return QApplication::exec();
 }

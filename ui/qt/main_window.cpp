@@ -1,10 +1,12 @@
 #include "ui/qt/main_window.h"
 
+#include "core/file_address.h"
 #include "form/window_layout.h"
 
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QIcon>
 #include <QMimeData>
@@ -42,10 +44,11 @@ QStringList droppedFiles(const QMimeData* data) {
         return files;
     }
     for (const QUrl& url : data->urls()) {
-        if (!url.isLocalFile()) {
+        const LocalFile file = localFileOf(url.toString(QUrl::FullyEncoded).toStdString());
+        if (!file.path) {
             return {};
         }
-        files.append(url.toLocalFile());
+        files.append(QFile::decodeName(QByteArray::fromStdString(*file.path)));
     }
     return files;
 }

@@ -1,16 +1,18 @@
 #include "ui/qt/mpris_service.h"
 
+#include "core/file_address.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/mpris_adaptors.h"
+#include "ui/qt/running_copy.h"
 
 #include <QApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QFile>
 #include <QFileInfo>
 #include <QTimer>
-#include <QUrl>
 
 #include <utility>
 
@@ -40,7 +42,7 @@ MprisService::MprisService(MainWindow& window, QDBusConnection bus)
     new MprisRootAdaptor(*this);
     new MprisPlayerAdaptor(*this);
     connect(&window_, &MainWindow::stateShown, this, &MprisService::stateShown);
-    shown_ = nowPlaying(window_.form().state(), window_.platform());
+    shown_ = nowPlaying(window_.form().state());
     canPlayShown_ = canPlay();
     queueTimer_.setSingleShot(true);
     connect(&queueTimer_, &QTimer::timeout, this, &MprisService::runQueued);
@@ -51,10 +53,9 @@ bool MprisService::publish() {
         !bus_.registerObject(kMprisObjectPath, this, QDBusConnection::ExportAdaptors)) {
         return false;
     }
-    const auto reply = bus_.interface()->registerService(
-        kMprisServiceName, QDBusConnectionInterface::DontQueueService,
-        QDBusConnectionInterface::DontAllowReplacement);
-    if (!reply.isValid() || reply.value() != QDBusConnectionInterface::ServiceRegistered) {
+    // The program claims the name before it makes its window; a service made on its own
+    // claims it here.
+    if (!claimMediaPlayerName(bus_)) {
         bus_.unregisterObject(kMprisObjectPath);
         return false;
     }
@@ -73,9 +74,8 @@ QVariantMap MprisService::metadata() const {
     data.insert(QStringLiteral("mpris:trackid"), QVariant::fromValue(trackId(shown_.entry)));
     data.insert(QStringLiteral("xesam:title"), QString::fromStdString(shown_.name));
     if (!shown_.path.empty()) {
-        data.insert(
-            QStringLiteral("xesam:url"),
-            QUrl::fromLocalFile(QString::fromStdString(shown_.path)).toString(QUrl::FullyEncoded));
+        data.insert(QStringLiteral("xesam:url"),
+                    QString::fromStdString(fileAddressOf(shown_.path)));
     }
     if (shown_.length) {
         data.insert(QStringLiteral("mpris:length"),
@@ -85,8 +85,9 @@ QVariantMap MprisService::metadata() const {
 }
 
 qlonglong MprisService::position() const {
-    // Asked for at any time, not only after an event: the count as it stands.
-    return qlonglong{window_.form().state().txtSpcTimer} * kMicrosecondsPerSecond;
+    // Asked for at any time, not only after an event: the count as it stands, while it counts.
+    const WorkingState& state = window_.form().state();
+    return state.clockOn ? qlonglong{state.txtSpcTimer} * kMicrosecondsPerSecond : 0;
 }
 
 bool MprisService::canGoNext() const {
@@ -98,11 +99,16 @@ bool MprisService::canPlay() const {
 }
 
 void MprisService::raise() {
-    whenIdle([this] {
-        window_.showNormal();
-        window_.raise();
-        window_.activateWindow();
-    });
+    // At once, not queued behind a message box: the box, when one waits for the user, comes
+    // forward with the window and keeps the keyboard.
+    window_.showNormal();
+    window_.raise();
+    QWidget* front = QApplication::activeModalWidget();
+    if (front == nullptr) {
+        front = &window_;
+    }
+    front->raise();
+    front->activateWindow();
 }
 
 void MprisService::quit() {
@@ -122,19 +128,22 @@ void MprisService::play() {
 }
 
 void MprisService::openUri(const QString& uri) {
-    const QUrl url(uri, QUrl::StrictMode);
-    if (!url.isValid() || !url.isLocalFile() || url.toLocalFile().isEmpty()) {
+    const LocalFile list = localFileOf(uri.toStdString());
+    if (!list.path) {
         if (calledFromDBus()) {
             sendErrorReply(QDBusError::InvalidArgs,
-                           QStringLiteral("Velquist opens lists by their file: address only"));
+                           QStringLiteral("Velquist opens a list by its local file: address; %1")
+                               .arg(QString::fromStdString(list.refusal)));
         }
         return;
     }
-    whenIdle([this, path = url.toLocalFile()] { window_.openLists({path}); });
+    whenIdle([this, path = QFile::decodeName(QByteArray::fromStdString(*list.path))] {
+        window_.openLists({path});
+    });
 }
 
 void MprisService::stateShown() {
-    const NowPlaying now = nowPlaying(window_.form().state(), window_.platform());
+    const NowPlaying now = nowPlaying(window_.form().state());
     const NowPlaying before = std::exchange(shown_, now);
     const bool couldPlay = std::exchange(canPlayShown_, canPlay());
 

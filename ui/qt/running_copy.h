@@ -1,18 +1,32 @@
 #pragma once
 
+#include <QDBusConnection>
 #include <QStringList>
-
-#include <optional>
 
 namespace velquist {
 
-/// Hands what a second start of Velquist was given to the copy that already runs on this
-/// desktop, through its media player name on the session bus: each list to open, in order,
-/// or, with no list, a request to bring its window to the front.
-///
-/// Returns nothing when the running copy took everything, and this start has nothing left to
-/// do; else the lists it did not take (all of them when none runs or it does not answer),
-/// for this start to open in a window of its own.
-std::optional<QStringList> handOverToRunningCopy(const QStringList& lists);
+/// The lists a start was given, each made a whole path against the current directory (an
+/// empty argument names that folder itself), so that whichever copy opens them reads the same
+/// files and shows the same messages.
+QStringList wholePaths(const QStringList& arguments);
+
+/// What a start of Velquist does on a desktop that has a session bus.
+struct StartRole {
+    bool hasWindow = true;   // this start shows the window; false: another copy took everything
+    bool holdsName = false;  // it holds the media player name, and publishes its service there
+    QStringList listsToOpen; // what its window opens, in order
+};
+
+/// Decides, before any window exists, which start is the desktop's one running copy: the one
+/// that takes the media player name on the session bus (never queued for it). Any other hands
+/// its lists to that copy, in order, and asks it to come forward, retrying while that copy is
+/// still starting and claiming the name itself when that copy has just ended. A copy that does
+/// not answer within a few seconds keeps what it was not given: this start then opens it in a
+/// window of its own, without the name.
+StartRole settleRunningCopy(QDBusConnection& bus, const QStringList& lists);
+
+/// Takes the media player name for this connection (true also when it holds it already);
+/// false when another connection holds it or the bus refuses.
+bool claimMediaPlayerName(QDBusConnection& bus);
 
 } // namespace velquist

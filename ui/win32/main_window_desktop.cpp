@@ -34,12 +34,12 @@ std::vector<std::wstring> droppedFiles(HDROP drop) {
 
 void MainWindow::showState() {
     view_->show();
-    taskbar_.show(nowPlaying(form_.state(), platform_));
+    taskbar_.show(nowPlaying(form_.state()));
 }
 
 void MainWindow::startDesktop() {
     DragAcceptFiles(window_, TRUE);
-    taskbar_.start(window_, nowPlaying(form_.state(), platform_));
+    taskbar_.start(window_, nowPlaying(form_.state()));
 }
 
 void MainWindow::openLists(const std::vector<std::wstring>& paths) {
@@ -88,7 +88,7 @@ bool MainWindow::onMediaCommand(int command) {
 
 bool MainWindow::handleDesktopMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     if (message == TaskbarProgress::buttonCreatedMessage()) {
-        taskbar_.buttonCreated(nowPlaying(form_.state(), platform_));
+        taskbar_.buttonCreated(nowPlaying(form_.state()));
         result = 0;
         return true;
     }
