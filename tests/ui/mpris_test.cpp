@@ -57,6 +57,7 @@ private slots:
     void commandsReachTheList();
     void onlyLocalFileAddressesAreOpened_data();
     void onlyLocalFileAddressesAreOpened();
+    void aSecondStartHandsOverInOneCall();
     void aSecondServiceCannotTakeTheName();
 
 private:
@@ -291,6 +292,35 @@ void MprisTest::onlyLocalFileAddressesAreOpened() {
     QTRY_COMPARE(items(box(*window_, "cmbSpc")), QStringList({"a.spc", "b.spc"}));
     const std::string read = "read " + list.toStdString();
     QVERIFY(std::find(system_->log.begin(), system_->log.end(), read) != system_->log.end());
+}
+
+// A second start's lists arrive in one call and open in order; one address that names no local
+// file refuses the call, and none of its lists is opened.
+void MprisTest::aSecondStartHandsOverInOneCall() {
+    const QString application = QStringLiteral("org.freedesktop.Application");
+    system_->fileContents["/other/one.spl"] = {true, "c.spc,005\r\n", {}};
+    const QVariantMap token{{QStringLiteral("activation-token"), QStringLiteral("t1")}};
+    const QDBusMessage refused =
+        call(application, QStringLiteral("Open"),
+             {QStringList{"file:///other/one.spl", "file://elsewhere/x.spl"}, token});
+    QCOMPARE(refused.errorName(), QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"));
+    QVERIFY(refused.errorMessage().contains(QLatin1String("file://elsewhere/x.spl")));
+    QTest::qWait(50);
+    QVERIFY(system_->log.empty());
+
+    const QDBusMessage opened =
+        call(application, QStringLiteral("Open"),
+             {QStringList{"file:///lists/two.spl", "file://localhost/other/one.spl"}, token});
+    QCOMPARE(opened.type(), QDBusMessage::ReplyMessage);
+    QTRY_COMPARE(items(box(*window_, "cmbSpc")), QStringList({"a.spc", "b.spc", "c.spc"}));
+    QCOMPARE(system_->cwd, std::string("/other"));
+
+    QCOMPARE(call(application, QStringLiteral("Activate"), {token}).type(),
+             QDBusMessage::ReplyMessage);
+    QCOMPARE(call(application, QStringLiteral("ActivateAction"),
+                  {QStringLiteral("x"), QVariantList{}, token})
+                 .errorName(),
+             QStringLiteral("org.freedesktop.DBus.Error.NotSupported"));
 }
 
 // The name belongs to the copy that took it first; a second is told so and runs without it.

@@ -3,6 +3,13 @@
 #include "ui/qt/mpris_service.h"
 
 namespace velquist {
+namespace {
+
+QString activationTokenOf(const QVariantMap& platformData) {
+    return platformData.value(QStringLiteral("activation-token")).toString();
+}
+
+} // namespace
 
 MprisRootAdaptor::MprisRootAdaptor(MprisService& service)
     : QDBusAbstractAdaptor(&service), service_(service) {}
@@ -59,6 +66,22 @@ void MprisPlayerAdaptor::Play() {
 
 void MprisPlayerAdaptor::OpenUri(const QString& uri) {
     service_.openUri(uri);
+}
+
+ApplicationAdaptor::ApplicationAdaptor(MprisService& service)
+    : QDBusAbstractAdaptor(&service), service_(service) {}
+
+void ApplicationAdaptor::Activate(const QVariantMap& platformData) {
+    service_.activate(activationTokenOf(platformData));
+}
+
+void ApplicationAdaptor::Open(const QStringList& uris, const QVariantMap& platformData) {
+    service_.open(uris, activationTokenOf(platformData));
+}
+
+void ApplicationAdaptor::ActivateAction(const QString& /*name*/, const QVariantList& /*parameter*/,
+                                        const QVariantMap& /*platformData*/) {
+    service_.refuseAction();
 }
 
 } // namespace velquist

@@ -93,4 +93,24 @@ private:
     MprisService& service_;
 };
 
+/// org.freedesktop.Application, as the desktop activates a program that is already running:
+/// a second start of Velquist hands its lists over here, in one call, with the permission to
+/// come to the front that the desktop gave that start (an activation token). Velquist has
+/// no actions.
+class ApplicationAdaptor : public QDBusAbstractAdaptor {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Application")
+public:
+    explicit ApplicationAdaptor(MprisService& service);
+
+public slots:
+    void Activate(const QVariantMap& platformData);
+    void Open(const QStringList& uris, const QVariantMap& platformData);
+    void ActivateAction(const QString& name, const QVariantList& parameter,
+                        const QVariantMap& platformData);
+
+private:
+    MprisService& service_;
+};
+
 } // namespace velquist

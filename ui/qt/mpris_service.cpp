@@ -12,6 +12,7 @@
 #include <QDBusObjectPath>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QTimer>
 
 #include <utility>
@@ -41,6 +42,7 @@ MprisService::MprisService(MainWindow& window, QDBusConnection bus)
     : QObject(&window), window_(window), bus_(std::move(bus)) {
     new MprisRootAdaptor(*this);
     new MprisPlayerAdaptor(*this);
+    new ApplicationAdaptor(*this);
     connect(&window_, &MainWindow::stateShown, this, &MprisService::stateShown);
     shown_ = nowPlaying(window_.form().state());
     canPlayShown_ = canPlay();
@@ -128,18 +130,54 @@ void MprisService::play() {
 }
 
 void MprisService::openUri(const QString& uri) {
-    const LocalFile list = localFileOf(uri.toStdString());
-    if (!list.path) {
-        if (calledFromDBus()) {
-            sendErrorReply(QDBusError::InvalidArgs,
-                           QStringLiteral("Velquist opens a list by its local file: address; %1")
-                               .arg(QString::fromStdString(list.refusal)));
-        }
-        return;
+    openAll({uri});
+}
+
+void MprisService::open(const QStringList& uris, const QString& activationToken) {
+    if (openAll(uris)) {
+        activate(activationToken);
     }
-    whenIdle([this, path = QFile::decodeName(QByteArray::fromStdString(*list.path))] {
-        window_.openLists({path});
-    });
+}
+
+bool MprisService::openAll(const QStringList& uris) {
+    // Every address is read before anything is opened: one that names no local file refuses
+    // the whole call, and the caller learns which.
+    QStringList paths;
+    for (const QString& uri : uris) {
+        const LocalFile list = localFileOf(uri.toStdString());
+        if (!list.path) {
+            if (calledFromDBus()) {
+                sendErrorReply(QDBusError::InvalidArgs,
+                               QStringLiteral("Velquist opens a list by its local file: address; "
+                                              "%1: %2")
+                                   .arg(uri, QString::fromStdString(list.refusal)));
+            }
+            return false;
+        }
+        paths.append(QFile::decodeName(QByteArray::fromStdString(*list.path)));
+    }
+    if (!paths.isEmpty()) {
+        whenIdle([this, paths] { window_.openLists(paths); });
+    }
+    return true;
+}
+
+void MprisService::activate(const QString& activationToken) {
+    // On Wayland the compositor brings a window forward only with a token that the desktop
+    // gave the program which asked; Qt takes it from the environment when it asks.
+    const bool wayland = QGuiApplication::platformName() == QLatin1String("wayland");
+    if (wayland && !activationToken.isEmpty()) {
+        qputenv("XDG_ACTIVATION_TOKEN", activationToken.toUtf8());
+    }
+    raise();
+    // Never passed on to a player started later.
+    qunsetenv("XDG_ACTIVATION_TOKEN");
+}
+
+void MprisService::refuseAction() {
+    if (calledFromDBus()) {
+        sendErrorReply(QDBusError::NotSupported, QStringLiteral("Velquist has no actions"));
+    }
 }
 
 void MprisService::stateShown() {

@@ -27,9 +27,10 @@ inline const QString kMprisObjectPath = QStringLiteral("/org/mpris/MediaPlayer2"
 bool sessionHasBus();
 
 /// Velquist as a media player of the desktop (MPRIS): the media keys and the desktop's media
-/// controls reach the window's logic through it, and it tells them what plays. Commands are
-/// run one at a time, in the order they came, never while a message box or the Open dialog
-/// waits for the user.
+/// controls reach the window's logic through it, and it tells them what plays. A second start
+/// of the program hands its lists over through the same object (org.freedesktop.Application).
+/// Commands are run one at a time, in the order they came, never while a message box or the Open
+/// dialog waits for the user.
 // The bus sets the call's context on the adaptors' parent, this service: a refused call is
 // answered from here.
 class MprisService : public QObject, protected QDBusContext {
@@ -55,9 +56,14 @@ public:
     void next();
     void stop();
     void play();
-    /// Opens the list at a file: address as "Open Spc List" would; any other address is
+    /// Opens the list at a local file: address as "Open Spc List" would; any other address is
     /// refused with an error to the caller.
     void openUri(const QString& uri);
+    /// A second start of the program: its lists opened in order (none when any address is
+    /// refused), and the window brought forward with the desktop's activation token, if any.
+    void open(const QStringList& uris, const QString& activationToken);
+    void activate(const QString& activationToken);
+    void refuseAction();
 
 signals:
     /// The position jumped within the same entry (Play pressed again): microseconds.
@@ -67,6 +73,9 @@ private:
     // After every event of the window: tells the bus what changed.
     void stateShown();
     void announce(const QString& interface, const QVariantMap& changed);
+    // Queues the lists at `uris` to be opened, in order; false, with an error to the caller,
+    // when any address names no local file: then none is.
+    bool openAll(const QStringList& uris);
     // Runs `command` once no modal window waits for the user, after those queued before it.
     void whenIdle(std::function<void()> command);
     void runQueued();

@@ -25,8 +25,7 @@ constexpr int kRetryMilliseconds = 50;
 // tried this often before the start goes on alone.
 constexpr int kClaims = 3;
 
-const QString kRootInterface = QStringLiteral("org.mpris.MediaPlayer2");
-const QString kPlayerInterface = QStringLiteral("org.mpris.MediaPlayer2.Player");
+const QString kApplicationInterface = QStringLiteral("org.freedesktop.Application");
 
 enum class Answer {
     Taken,    // the running copy took the call
@@ -36,10 +35,10 @@ enum class Answer {
 
 // A call to the running copy, tried again while it holds the name but has not yet put its
 // media player on the bus (it takes the name before it makes its window).
-Answer callRunningCopy(QDBusConnection& bus, const QString& interface, const QString& method,
-                       const QVariantList& arguments, const QDeadlineTimer& deadline) {
-    QDBusMessage message =
-        QDBusMessage::createMethodCall(kMprisServiceName, kMprisObjectPath, interface, method);
+Answer callRunningCopy(QDBusConnection& bus, const QString& method, const QVariantList& arguments,
+                       const QDeadlineTimer& deadline) {
+    QDBusMessage message = QDBusMessage::createMethodCall(kMprisServiceName, kMprisObjectPath,
+                                                          kApplicationInterface, method);
     message.setArguments(arguments);
     while (!deadline.hasExpired()) {
         const auto wait = static_cast<int>(std::max<qint64>(deadline.remainingTime(), 1));
@@ -87,41 +86,39 @@ StartRole settleRunningCopy(QDBusConnection& bus, const QStringList& lists) {
     if (!bus.isConnected()) {
         return {true, false, lists};
     }
+    // The lists in one call, in order, with the permission to come forward that the desktop
+    // gave this start (on Wayland, an activation token in the environment).
+    QStringList addresses;
+    for (const QString& list : lists) {
+        addresses.append(
+            QString::fromStdString(fileAddressOf(QFile::encodeName(list).toStdString())));
+    }
+    QVariantMap platformData;
+    const QString token = qEnvironmentVariable("XDG_ACTIVATION_TOKEN");
+    if (!token.isEmpty()) {
+        platformData.insert(QStringLiteral("activation-token"), token);
+    }
+    const QVariantList arguments =
+        lists.isEmpty() ? QVariantList{platformData} : QVariantList{addresses, platformData};
+    const QString method = lists.isEmpty() ? QStringLiteral("Activate") : QStringLiteral("Open");
+
     const QDeadlineTimer deadline(kHandOverMilliseconds);
-    QStringList left = lists;
     for (int claim = 0; claim < kClaims; ++claim) {
         if (claimMediaPlayerName(bus)) {
-            return {true, true, left};
+            return {true, true, lists};
         }
         if (!bus.interface()->isServiceRegistered(kMprisServiceName)) {
             continue; // it was given up between the two questions
         }
-        // Each list in order, then the window to the front, as the user expects of a list
-        // opened from the file manager.
-        Answer answer = Answer::Taken;
-        while (!left.isEmpty() && answer == Answer::Taken) {
-            const QString address = QString::fromStdString(
-                fileAddressOf(QFile::encodeName(left.first()).toStdString()));
-            answer = callRunningCopy(bus, kPlayerInterface, QStringLiteral("OpenUri"), {address},
-                                     deadline);
-            if (answer == Answer::Taken) {
-                left.removeFirst();
-            }
-        }
+        const Answer answer = callRunningCopy(bus, method, arguments, deadline);
         if (answer == Answer::Taken) {
-            answer = callRunningCopy(bus, kRootInterface, QStringLiteral("Raise"), {}, deadline);
-            if (answer != Answer::Gone) {
-                // Its lists are there: the window shows them, whether or not it came forward.
-                return {false, false, {}};
-            }
+            return {false, false, {}};
         }
         if (answer == Answer::NoAnswer) {
             break;
         }
-        // The copy ended, and the lists it had taken went with it: this start opens them all.
-        left = lists;
     }
-    return {true, false, left};
+    return {true, false, lists};
 }
 
 } // namespace velquist

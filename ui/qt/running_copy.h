@@ -19,10 +19,10 @@ struct StartRole {
 
 /// Decides, before any window exists, which start is the desktop's one running copy: the one
 /// that takes the media player name on the session bus (never queued for it). Any other hands
-/// its lists to that copy, in order, and asks it to come forward, retrying while that copy is
-/// still starting and claiming the name itself when that copy has just ended. A copy that does
-/// not answer within a few seconds keeps what it was not given: this start then opens it in a
-/// window of its own, without the name.
+/// its lists to that copy in one call, in order, and asks it to come forward, retrying while
+/// that copy is still starting and claiming the name itself when that copy has just ended.
+/// When the running copy does not answer within a few seconds, this start opens its lists in
+/// a window of its own, without the name.
 StartRole settleRunningCopy(QDBusConnection& bus, const QStringList& lists);
 
 /// Takes the media player name for this connection (true also when it holds it already);
