@@ -14,13 +14,15 @@
 // largest gap, less its period), and, for each ending, the time from the entry's time to
 // the next entry's start.
 
+// GIO first: Qt's "signals" keyword would clash with its headers.
+#include <gio/gio.h>
+
 #include "platform/platform.h"
 #include "ui/qt/main_window.h"
 
 #include <QApplication>
 #include <QTimer>
 
-#include <gio/gio.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -71,12 +73,12 @@ std::vector<pid_t> startHungPeers(const char* self, int count) {
         const std::string name = "org.mpris.MediaPlayer2.hung" + std::to_string(i);
         const pid_t child = fork();
         if (child == 0) {
-            execl(self, self, "--hung-peer", name.c_str(), static_cast<char*>(nullptr));
+            execl("/proc/self/exe", self, "--hung-peer", name.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
         int status = 0;
         if (child < 0 || waitpid(child, &status, WUNTRACED) != child || !WIFSTOPPED(status)) {
-            std::fprintf(stderr, "a hung program could not be started\n");
+            std::fprintf(stderr, "a hung program could not be started (%d, %d)\n", child, status);
             std::exit(1);
         }
         peers.push_back(child);
