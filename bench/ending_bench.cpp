@@ -42,6 +42,7 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr int kEntries = 3;
+pid_t busProcess = 0; // the bench's own session bus
 constexpr int kProbeMilliseconds = 10;
 
 double millisecondsBetween(Clock::time_point from, Clock::time_point to) {
@@ -66,6 +67,13 @@ int hungPeer(const char* name) {
     return 0;
 }
 
+void endPeers(const std::vector<pid_t>& peers) {
+    for (const pid_t peer : peers) {
+        kill(peer, SIGKILL);
+        waitpid(peer, nullptr, 0);
+    }
+}
+
 // Starts `count` hung programs, each stopped once it owns its name.
 std::vector<pid_t> startHungPeers(const char* self, int count) {
     std::vector<pid_t> peers;
@@ -78,19 +86,14 @@ std::vector<pid_t> startHungPeers(const char* self, int count) {
         }
         int status = 0;
         if (child < 0 || waitpid(child, &status, WUNTRACED) != child || !WIFSTOPPED(status)) {
-            std::fprintf(stderr, "a hung program could not be started (%d, %d)\n", child, status);
+            std::fprintf(stderr, "a hung program could not be started\n");
+            endPeers(peers);
+            kill(busProcess, SIGTERM);
             std::exit(1);
         }
         peers.push_back(child);
     }
     return peers;
-}
-
-void endPeers(const std::vector<pid_t>& peers) {
-    for (const pid_t peer : peers) {
-        kill(peer, SIGKILL);
-        waitpid(peer, nullptr, 0);
-    }
 }
 
 // The system as the bench needs it: files and the bus's players are the real ones; the
@@ -197,7 +200,7 @@ int main(int argc, char* argv[]) {
     if (argc == 3 && std::strcmp(argv[1], "--hung-peer") == 0) {
         return hungPeer(argv[2]);
     }
-    const pid_t bus = startBus();
+    busProcess = startBus();
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
@@ -227,6 +230,6 @@ int main(int argc, char* argv[]) {
     }
     std::remove(list.c_str());
     rmdir(folder);
-    kill(bus, SIGTERM);
+    kill(busProcess, SIGTERM);
     return 0;
 }
