@@ -75,7 +75,8 @@ public:
     // The owners of `names` (see `owner`) and the processes of those owners (see
     // `processOf`), asked of the bus all at once.
     std::vector<std::optional<std::string>> owners(const std::vector<std::string>& names) const;
-    std::vector<std::optional<pid_t>> processesOf(const std::vector<std::string>& uniqueNames) const;
+    std::vector<std::optional<pid_t>>
+    processesOf(const std::vector<std::string>& uniqueNames) const;
 
     // This connection's own unique name on the bus.
     std::string uniqueName() const;

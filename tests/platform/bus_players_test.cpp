@@ -56,13 +56,13 @@ int playerPart(const char* url, const std::vector<std::string>& names) {
         },
         nullptr,
         {}};
-    g_dbus_connection_register_object(bus, "/org/mpris/MediaPlayer2", node->interfaces[0],
-                                      &vtable, const_cast<char*>(url), nullptr, nullptr);
+    g_dbus_connection_register_object(bus, "/org/mpris/MediaPlayer2", node->interfaces[0], &vtable,
+                                      const_cast<char*>(url), nullptr, nullptr);
     for (const std::string& name : names) {
         GVariant* reply = g_dbus_connection_call_sync(
             bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-            "RequestName", g_variant_new("(su)", name.c_str(), 4u), nullptr,
-            G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr);
+            "RequestName", g_variant_new("(su)", name.c_str(), 4u), nullptr, G_DBUS_CALL_FLAGS_NONE,
+            5000, nullptr, nullptr);
         if (reply == nullptr) {
             return 1;
         }

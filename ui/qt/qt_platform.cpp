@@ -67,8 +67,7 @@ void QtPlatform::joinEnded() {
     });
 }
 
-template <class Result>
-Result QtPlatform::offThread(Result nothing, std::function<Result()> call) {
+template <class Result> Result QtPlatform::offThread(Result nothing, std::function<Result()> call) {
     joinEnded();
     const auto now = std::chrono::steady_clock::now();
     if (!deadline_) {
