@@ -47,6 +47,9 @@ public:
     FileContents readFile(const std::string& path) override { return system_.readFile(path); }
     PathStyle pathStyle() const override { return system_.pathStyle(); }
 
+protected:
+    SystemServices& system() { return system_; }
+
 private:
     SystemServices& system_;
 };

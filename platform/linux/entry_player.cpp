@@ -33,12 +33,14 @@ PlayerIdentity ownerOfName(const SessionBus& bus, const std::string& name) {
 }
 
 EntryPlayer playerOfFile(const SessionBus& bus, const PlayerIdentity& launched) {
+    const std::vector<MediaPlayer> players = mediaPlayers(bus);
+    const std::vector<bool> playing = playingFile(bus, players, launched.file);
     EntryPlayer usersOwn;
-    for (const MediaPlayer& player : mediaPlayers(bus)) {
-        if (!playsFile(bus, player, launched.file)) {
+    for (std::size_t i = 0; i < players.size(); ++i) {
+        if (!playing[i]) {
             continue;
         }
-        EntryPlayer found = judged(player.process, launched);
+        EntryPlayer found = judged(players[i].process, launched);
         if (found.startedByVelquist) {
             return found;
         }
@@ -58,6 +60,16 @@ std::vector<MediaPlayer> controlsOf(const SessionBus& bus, const PlayerIdentity&
         }
     }
     return controls;
+}
+
+// Whether a control of the player's tree says that it plays the launch's file.
+bool playsLaunchedFile(const SessionBus& bus, const PlayerIdentity& player,
+                       const PlayerIdentity& launched) {
+    if (launched.file.empty()) {
+        return false;
+    }
+    const std::vector<bool> playing = playingFile(bus, controlsOf(bus, player), launched.file);
+    return std::find(playing.begin(), playing.end(), true) != playing.end();
 }
 
 // Waits, briefly, for the player that was asked to quit to be gone: its process ended and
@@ -99,7 +111,11 @@ EntryPlayer findLinuxEntryPlayer(const PlayerIdentity& launched) {
     }
     if (!launched.application.empty()) {
         EntryPlayer byName = judged(ownerOfName(*bus, launched.application), launched);
-        if (byName.found()) {
+        // The user's own player, which had it running before the launch, may have refused
+        // the file and still play the user's own music: it is the entry's player only when
+        // its control says that it plays the entry's file.
+        if (byName.startedByVelquist ||
+            (byName.found() && playsLaunchedFile(*bus, byName.process, launched))) {
             return byName;
         }
     }

@@ -9,9 +9,12 @@ namespace velquist::linux_backend {
 
 // The entry's player from what its launch told (see SystemServices::findEntryPlayer): the
 // process started, while it runs with the same start time; else the owner of the bus name
-// of the application started by name; else the player on the bus whose current track is
-// the launch's file, one started after the launch before the user's own. A player counts as
-// started by Velquist when its process began at or after the launch.
+// of the application started by name (when it is the user's own, only if its control says
+// that it plays the launch's file: it may have refused it); else the player on the bus whose
+// current track is the launch's file, one started after the launch before the user's own. A
+// player counts as started by Velquist when its process began at or after the launch. The
+// players on the bus are asked all at once: those that do not answer cost one short wait
+// together.
 EntryPlayer findLinuxEntryPlayer(const PlayerIdentity& launched);
 
 // The player's control on the session bus (its own process's, or of a process it started)

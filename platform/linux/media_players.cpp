@@ -3,6 +3,7 @@
 #include "platform/linux/process_tree.h"
 
 #include <gio/gio.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
@@ -41,22 +42,47 @@ std::string withoutTrackNumber(const std::string& url) {
     return url.substr(0, mark);
 }
 
+// Whether a player's Metadata names the file at `path` as its current track.
+bool namesFile(const Variant& metadata, const std::string& path) {
+    if (!metadata || !g_variant_is_of_type(metadata.get(), G_VARIANT_TYPE_VARDICT)) {
+        return false;
+    }
+    const gchar* url = nullptr;
+    if (!g_variant_lookup(metadata.get(), "xesam:url", "&s", &url)) {
+        return false;
+    }
+    const auto track = trackFilePath(url);
+    return track && (*track == path || resolved(*track) == resolved(path));
+}
+
 } // namespace
 
 std::vector<MediaPlayer> mediaPlayers(const SessionBus& bus) {
+    std::vector<std::string> names;
+    for (std::string& name : bus.names()) {
+        if (name.compare(0, namePrefix.size(), namePrefix) == 0) {
+            names.push_back(std::move(name));
+        }
+    }
+    // The bus is asked for every owner at once, then for every owner's process at once.
+    std::vector<std::string> connections;
+    for (const auto& owner : bus.owners(names)) {
+        if (owner) {
+            connections.push_back(*owner);
+        }
+    }
+    const auto processes = bus.processesOf(connections);
+    const std::string own = bus.uniqueName();
     std::vector<MediaPlayer> players;
-    for (const std::string& name : bus.names()) {
-        if (name.compare(0, namePrefix.size(), namePrefix) != 0) {
+    for (std::size_t i = 0; i < connections.size(); ++i) {
+        // A connection whose process the bus does not tell cannot be told from this
+        // program's own (see SessionBus::isOwnConnection): it is left out.
+        if (connections[i] == own || !processes[i] || *processes[i] == getpid()) {
             continue;
         }
-        const auto connection = bus.owner(name);
-        if (!connection || bus.isOwnConnection(*connection)) {
-            continue;
-        }
-        const auto pid = bus.processOf(*connection);
-        const PlayerIdentity process = pid ? identifyProcess(*pid) : PlayerIdentity{};
+        const PlayerIdentity process = identifyProcess(*processes[i]);
         if (process.known()) {
-            players.push_back({*connection, process});
+            players.push_back({connections[i], process});
         }
     }
     return players;
@@ -74,18 +100,21 @@ std::optional<std::string> trackFilePath(const std::string& url) {
     return std::string(path.get());
 }
 
-bool playsFile(const SessionBus& bus, const MediaPlayer& player, const std::string& path) {
-    const Variant metadata =
-        bus.property(player.connection, objectPath, playerInterface, "Metadata");
-    if (!metadata || !g_variant_is_of_type(metadata.get(), G_VARIANT_TYPE_VARDICT)) {
-        return false;
+std::vector<bool> playingFile(const SessionBus& bus, const std::vector<MediaPlayer>& players,
+                              const std::string& path) {
+    std::vector<std::string> connections;
+    connections.reserve(players.size());
+    for (const MediaPlayer& player : players) {
+        connections.push_back(player.connection);
     }
-    const gchar* url = nullptr;
-    if (!g_variant_lookup(metadata.get(), "xesam:url", "&s", &url)) {
-        return false;
+    const std::vector<Variant> metadata =
+        bus.propertyOfEach(connections, objectPath, playerInterface, "Metadata");
+    std::vector<bool> playing;
+    playing.reserve(players.size());
+    for (const Variant& data : metadata) {
+        playing.push_back(namesFile(data, path));
     }
-    const auto track = trackFilePath(url);
-    return track && (*track == path || resolved(*track) == resolved(path));
+    return playing;
 }
 
 bool askToQuit(const SessionBus& bus, const MediaPlayer& player) {

@@ -18,16 +18,19 @@ struct MediaPlayer {
     PlayerIdentity process;
 };
 
-// Every player with a control on the bus, except this program's own.
+// Every player with a control on the bus, except this program's own; the bus is asked about
+// all of them at once.
 std::vector<MediaPlayer> mediaPlayers(const SessionBus& bus);
 
 // The path of the file a player's current track names (its xesam:url): a file: URI decoded,
 // with a "?N" track number at its end left out; nothing for any other kind of address.
 std::optional<std::string> trackFilePath(const std::string& url);
 
-// Whether the player's current track is the file at `path` (both compared as the same file
-// when either is reached through links).
-bool playsFile(const SessionBus& bus, const MediaPlayer& player, const std::string& path);
+// For each player, whether its current track is the file at `path` (both compared as the same
+// file when either is reached through links). Every player is asked at once: players that do
+// not answer cost one short wait together, and count as not playing it.
+std::vector<bool> playingFile(const SessionBus& bus, const std::vector<MediaPlayer>& players,
+                              const std::string& path);
 
 // Asks the player to quit, when it says it can; false when it cannot or did not take it.
 bool askToQuit(const SessionBus& bus, const MediaPlayer& player);

@@ -3,6 +3,8 @@
 #include <gio/gio.h>
 #include <unistd.h>
 
+#include <climits>
+
 namespace velquist::linux_backend {
 namespace {
 
@@ -29,6 +31,53 @@ bool sessionHasBus() {
     const bool there = g_file_test(socket, G_FILE_TEST_EXISTS);
     g_free(socket);
     return there;
+}
+
+// One call of a batch in flight: where its reply goes, and how many are still awaited.
+struct Pending {
+    std::vector<Variant>* replies;
+    std::size_t index;
+    std::size_t* awaited;
+    GDBusConnection* connection;
+};
+
+void replied(GObject* /*source*/, GAsyncResult* result, gpointer data) {
+    const std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
+    GError* error = nullptr;
+    GVariant* reply = g_dbus_connection_call_finish(pending->connection, result, &error);
+    g_clear_error(&error);
+    (*pending->replies)[pending->index] = Variant(reply);
+    --*pending->awaited;
+}
+
+std::optional<std::string> ownerIn(const Variant& reply) {
+    if (!reply || !g_variant_is_of_type(reply.get(), G_VARIANT_TYPE("(s)"))) {
+        return std::nullopt;
+    }
+    const gchar* unique = nullptr;
+    g_variant_get(reply.get(), "(&s)", &unique);
+    return std::string(unique);
+}
+
+std::optional<pid_t> processIn(const Variant& reply) {
+    if (!reply || !g_variant_is_of_type(reply.get(), G_VARIANT_TYPE("(u)"))) {
+        return std::nullopt;
+    }
+    guint32 pid = 0;
+    g_variant_get(reply.get(), "(u)", &pid);
+    if (pid == 0 || pid > static_cast<guint32>(INT32_MAX)) {
+        return std::nullopt;
+    }
+    return static_cast<pid_t>(pid);
+}
+
+Variant valueIn(const Variant& reply) {
+    if (!reply || !g_variant_is_of_type(reply.get(), G_VARIANT_TYPE("(v)"))) {
+        return nullptr;
+    }
+    GVariant* value = nullptr;
+    g_variant_get(reply.get(), "(v)", &value);
+    return Variant(value);
 }
 
 } // namespace
@@ -68,14 +117,85 @@ Variant SessionBus::call(const std::string& destination, const char* objectPath,
 
 Variant SessionBus::property(const std::string& destination, const char* objectPath,
                              const char* interface, const char* name) const {
-    const Variant reply = call(destination, objectPath, "org.freedesktop.DBus.Properties", "Get",
-                               g_variant_new("(ss)", interface, name));
-    if (!reply || !g_variant_is_of_type(reply.get(), G_VARIANT_TYPE("(v)"))) {
-        return nullptr;
+    return valueIn(call(destination, objectPath, "org.freedesktop.DBus.Properties", "Get",
+                        g_variant_new("(ss)", interface, name)));
+}
+
+std::vector<Variant> SessionBus::callAll(const std::vector<Call>& calls) const {
+    std::vector<Variant> replies(calls.size());
+    if (calls.empty()) {
+        return replies;
     }
-    GVariant* value = nullptr;
-    g_variant_get(reply.get(), "(v)", &value);
-    return Variant(value);
+    // The replies are dispatched in a context of this call's own, which nothing else runs:
+    // the calling thread's other sources (a window's events) are not run from here.
+    GMainContext* context = g_main_context_new();
+    g_main_context_push_thread_default(context);
+    std::size_t awaited = calls.size();
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        const Call& c = calls[i];
+        g_dbus_connection_call(connection_, c.destination.c_str(), c.objectPath, c.interface,
+                               c.method, c.parameters, nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START,
+                               callTimeoutMs, nullptr, replied,
+                               new Pending{&replies, i, &awaited, connection_});
+    }
+    // Each call ends, answered or not, within the one wait they all began together.
+    while (awaited > 0) {
+        g_main_context_iteration(context, TRUE);
+    }
+    g_main_context_pop_thread_default(context);
+    g_main_context_unref(context);
+    return replies;
+}
+
+std::vector<Variant> SessionBus::propertyOfEach(const std::vector<std::string>& destinations,
+                                                const char* objectPath, const char* interface,
+                                                const char* name) const {
+    std::vector<Call> calls;
+    calls.reserve(destinations.size());
+    for (const std::string& destination : destinations) {
+        calls.push_back({destination, objectPath, "org.freedesktop.DBus.Properties", "Get",
+                         g_variant_new("(ss)", interface, name)});
+    }
+    std::vector<Variant> values = callAll(calls);
+    for (Variant& value : values) {
+        value = valueIn(value);
+    }
+    return values;
+}
+
+std::vector<std::optional<std::string>>
+SessionBus::owners(const std::vector<std::string>& names) const {
+    std::vector<Call> calls;
+    calls.reserve(names.size());
+    for (const std::string& name : names) {
+        calls.push_back(
+            {busName, busPath, busName, "GetNameOwner", g_variant_new("(s)", name.c_str())});
+    }
+    std::vector<std::optional<std::string>> result;
+    for (const Variant& reply : callAll(calls)) {
+        result.push_back(ownerIn(reply));
+    }
+    return result;
+}
+
+std::vector<std::optional<pid_t>>
+SessionBus::processesOf(const std::vector<std::string>& uniqueNames) const {
+    std::vector<Call> calls;
+    calls.reserve(uniqueNames.size());
+    for (const std::string& name : uniqueNames) {
+        calls.push_back({busName, busPath, busName, "GetConnectionUnixProcessID",
+                         g_variant_new("(s)", name.c_str())});
+    }
+    std::vector<std::optional<pid_t>> result;
+    for (const Variant& reply : callAll(calls)) {
+        result.push_back(processIn(reply));
+    }
+    return result;
+}
+
+std::string SessionBus::uniqueName() const {
+    const gchar* own = g_dbus_connection_get_unique_name(connection_);
+    return own != nullptr ? std::string(own) : std::string();
 }
 
 std::vector<std::string> SessionBus::names() const {
@@ -95,28 +215,13 @@ std::vector<std::string> SessionBus::names() const {
 }
 
 std::optional<std::string> SessionBus::owner(const std::string& name) const {
-    const Variant reply =
-        call(busName, busPath, busName, "GetNameOwner", g_variant_new("(s)", name.c_str()));
-    if (!reply || !g_variant_is_of_type(reply.get(), G_VARIANT_TYPE("(s)"))) {
-        return std::nullopt;
-    }
-    const gchar* unique = nullptr;
-    g_variant_get(reply.get(), "(&s)", &unique);
-    return std::string(unique);
+    return ownerIn(
+        call(busName, busPath, busName, "GetNameOwner", g_variant_new("(s)", name.c_str())));
 }
 
 std::optional<pid_t> SessionBus::processOf(const std::string& uniqueName) const {
-    const Variant reply = call(busName, busPath, busName, "GetConnectionUnixProcessID",
-                               g_variant_new("(s)", uniqueName.c_str()));
-    if (!reply || !g_variant_is_of_type(reply.get(), G_VARIANT_TYPE("(u)"))) {
-        return std::nullopt;
-    }
-    guint32 pid = 0;
-    g_variant_get(reply.get(), "(u)", &pid);
-    if (pid == 0 || pid > static_cast<guint32>(INT32_MAX)) {
-        return std::nullopt;
-    }
-    return static_cast<pid_t>(pid);
+    return processIn(call(busName, busPath, busName, "GetConnectionUnixProcessID",
+                          g_variant_new("(s)", uniqueName.c_str())));
 }
 
 bool SessionBus::isOwnConnection(const std::string& uniqueName) const {

@@ -1,8 +1,8 @@
 #pragma once
 
 // The desktop's session bus, through GDBus: who owns a name, and short calls to the programs
-// on it. Every call waits at most a fraction of a second, so a program that hangs on the bus
-// cannot hold up the window.
+// on it. Every call waits at most a fraction of a second; calls to many programs are made
+// together, so that programs that hang cost one wait however many they are.
 
 #include <sys/types.h>
 
@@ -53,6 +53,33 @@ public:
     // The value of a property, through org.freedesktop.DBus.Properties.Get.
     Variant property(const std::string& destination, const char* objectPath, const char* interface,
                      const char* name) const;
+
+    // One call of a batch: `parameters` as for `call`.
+    struct Call {
+        std::string destination;
+        const char* objectPath;
+        const char* interface;
+        const char* method;
+        GVariant* parameters;
+    };
+    // Makes every call at once and waits for them together: the replies in the calls' order,
+    // nothing for each that failed or did not answer within the one short wait. A batch of
+    // programs that hang costs one wait, not one each.
+    std::vector<Variant> callAll(const std::vector<Call>& calls) const;
+
+    // The same property of each of `destinations`, asked of all of them at once.
+    std::vector<Variant> propertyOfEach(const std::vector<std::string>& destinations,
+                                        const char* objectPath, const char* interface,
+                                        const char* name) const;
+
+    // The owners of `names` (see `owner`) and the processes of those owners (see
+    // `processOf`), asked of the bus all at once.
+    std::vector<std::optional<std::string>> owners(const std::vector<std::string>& names) const;
+    std::vector<std::optional<pid_t>>
+    processesOf(const std::vector<std::string>& uniqueNames) const;
+
+    // This connection's own unique name on the bus.
+    std::string uniqueName() const;
 
 private:
     explicit SessionBus(GDBusConnection* connection);

@@ -43,6 +43,12 @@
 #   own-copy        (handover or audacious player) the user's own copy of the player runs
 #                   before the program starts: the list plays through in it, it is asked to
 #                   stop at each entry's time, and it is never quit
+#                   With --hung N, N other players on the bus never answer (stopped with
+#                   SIGSTOP) while the entries end: the window answers on the bus throughout
+#                   and the list still plays through
+#   own-copy-refuses (bus player) the user's own copy of the player runs, playing the user's
+#                   own music, and refuses the entry's file handed to it: it is never asked to
+#                   stop, and the list stops
 #   picked-time     a list of times 010, 002, 012, with the last entry's time picked from the
 #                   time box's drop-down (arrow keys) right after "Play": the first entry plays
 #                   for that time instead of its own
@@ -76,7 +82,7 @@
 set -uo pipefail
 
 case_name="" velquist="" player="native" standin="" source_dir="" wine="" wineserver="" mklist=""
-dropper=""
+dropper="" hung=0
 times="002 001 003" program="linux"
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -91,6 +97,7 @@ while [ $# -gt 0 ]; do
     --program) program=$2; shift 2 ;;
     --mklist) mklist=$2; shift 2 ;;
     --dropper) dropper=$(realpath "$2"); shift 2 ;;
+    --hung) hung=$2; shift 2 ;;
     *) echo "run-e2e: unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -138,6 +145,8 @@ own_mpv=""
 own_player=""
 watcher_pids=()
 racers=()
+hung_pids=()
+probe_pid=""
 
 # ---------------------------------------------------------------- reporting and cleanup
 
@@ -168,6 +177,13 @@ fail() {
 }
 
 cleanup() {
+  [ -n "$probe_pid" ] && kill "$probe_pid" 2>/dev/null
+  # Stopped players take no signal but the one that lets them go on, until they do.
+  if [ ${#hung_pids[@]} -gt 0 ]; then
+    kill -CONT "${hung_pids[@]}" 2>/dev/null
+    kill "${hung_pids[@]}" 2>/dev/null
+    wait "${hung_pids[@]}" 2>/dev/null
+  fi
   [ -n "$watcher_pid" ] && kill "$watcher_pid" 2>/dev/null
   [ ${#watcher_pids[@]} -gt 0 ] && kill "${watcher_pids[@]}" 2>/dev/null
   if [ -n "$velquist_pid" ] && kill -0 "$velquist_pid" 2>/dev/null; then
@@ -852,6 +868,37 @@ watch_audacious() {
   wait_for 10 "the watch on audacious's control" test -e "$work/monitor.ready"
 }
 
+# Players on the bus that never answer: each owns its media player control, then is stopped.
+start_hung_players() {
+  local k
+  for ((k = 0; k < hung; k++)); do
+    (cd "$work/elsewhere" && exec /usr/bin/python3 "$bus_player" "org.velquist.E2eHung$k") &
+    hung_pids+=($!)
+    wait_for 10 "hung player $k on the bus" on_bus "org.mpris.MediaPlayer2.e2ehung$k"
+    kill -STOP "${hung_pids[k]}"
+  done
+  note "$hung players on the bus that never answer"
+}
+
+# Asks the program over the bus, again and again, until probe.stop appears; keeps the longest
+# time an answer took in probe.max (milliseconds), and notes in probe.failed a call that failed.
+probe_window() {
+  local longest=0 start took
+  echo 0 >"$work/probe.max"
+  while [ ! -e "$work/probe.stop" ]; do
+    start=$(now_ms)
+    gdbus call --session --dest org.mpris.MediaPlayer2.velquist \
+      --object-path /org/mpris/MediaPlayer2 --method org.freedesktop.DBus.Peer.Ping \
+      --timeout 30 >/dev/null 2>&1 || echo "no answer at $start" >>"$work/probe.failed"
+    took=$(($(now_ms) - start))
+    if [ "$took" -gt "$longest" ]; then
+      longest=$took
+      echo "$longest" >"$work/probe.max"
+    fi
+    sleep 0.05
+  done
+}
+
 # The user's own copy of the player, started before the program and from elsewhere.
 start_own_copy() {
   if [ "$player" = audacious ]; then
@@ -861,7 +908,8 @@ start_own_copy() {
     wait_for 20 "the user's own audacious" on_bus org.mpris.MediaPlayer2.audacious
     watch_audacious
   else
-    (cd "$work/elsewhere" && exec /usr/bin/python3 "$bus_player" "$bus_application") &
+    (cd "$work/elsewhere" && exec /usr/bin/python3 "$bus_player" ${own_copy_option:-} \
+      "$bus_application" ${own_copy_file:-}) &
     own_player=$!
     wait_for 10 "the user's own copy of the player" on_bus "$bus_application"
   fi
@@ -875,13 +923,36 @@ case_own_copy() {
   write_songs_list '\r\n' "${entry_times[@]}"
   local -a names=("${songs[@]%,*}")
   start_own_copy
+  # Off the entry's time by at most this much: more with players on the bus that never
+  # answer, which the ending gives up on after a while.
+  local tolerance=500
+  if [ "$hung" -gt 0 ]; then
+    start_hung_players
+    tolerance=1500
+  fi
   start_velquist
   open_list "$list_dir/songs.spl"
+  if [ "$hung" -gt 0 ]; then
+    wait_for 10 "the program on the bus" on_bus org.mpris.MediaPlayer2.velquist
+    probe_window &
+    probe_pid=$!
+  fi
   click_play
   local k total=0
   for k in 0 1 2; do total=$((total + 10#${entry_times[k]})); done
   three_stops() { velquist_alive; [ "$(grep -c '^stop ' "$log")" -ge 3 ]; }
   wait_for $((total + 20)) "the user's copy to be stopped three times" three_stops
+  if [ "$hung" -gt 0 ]; then
+    touch "$work/probe.stop"
+    wait "$probe_pid"
+    probe_pid=""
+    local longest
+    longest=$(cat "$work/probe.max")
+    note "the program answered on the bus within $longest ms throughout"
+    [ ! -e "$work/probe.failed" ] || fail "the program did not answer: $(cat "$work/probe.failed")"
+    # Generous, for a loaded machine: a window held up by the players would take seconds.
+    [ "$longest" -le 1500 ] || fail "the program took $longest ms to answer on the bus"
+  fi
   local starts previous=$play_clicked_ms failures=""
   starts=$(grep '^start ' "$log" | cut -d' ' -f2 | tr '\n' ' ')
   [ "$starts" = "$list_dir/first.spc $list_dir/second.spc $list_dir/third.spc " ] ||
@@ -892,7 +963,7 @@ case_own_copy() {
     [ -n "$stop" ] || fail "no stop for ${names[k]}"
     late=$((stop - previous - 10#${entry_times[k]} * 1000))
     printf '%-11s stopped %+6d ms off its time\n' "${names[k]}" "$late"
-    [ "${late#-}" -le 500 ] || failures+=" ${names[k]} stopped ${late} ms off its time;"
+    [ "${late#-}" -le "$tolerance" ] || failures+=" ${names[k]} stopped ${late} ms off its time;"
     previous=$stop
   done
   [ -z "$failures" ] || fail "not at the entries' times:$failures"
@@ -906,6 +977,36 @@ case_own_copy() {
     [ "$status" = Stopped ] || fail "the user's audacious is not stopped: $status"
   fi
   note "the user's own copy was stopped at each entry's time and runs on"
+  kill "$own_player"
+  wait "$own_player" 2>/dev/null
+  own_player=""
+  close_velquist
+}
+
+# The user's own copy runs, playing the user's own music, and refuses the entry's file that
+# the desktop hands it by name: Velquist finds no player of the entry, asks nothing of the
+# user's copy, and stops.
+case_own_copy_refuses() {
+  local -a entry_times=()
+  read -r -a entry_times <<<"$times"
+  write_songs_list '\r\n' "${entry_times[@]}"
+  mkdir -p "$work/own"
+  spc_file music.spc "$work/own"
+  own_copy_option=--refuse own_copy_file=$work/own/music.spc
+  start_own_copy
+  start_velquist
+  open_list "$list_dir/songs.spl"
+  click_play
+  refused() { velquist_alive; grep -q "^refuse $list_dir/first.spc " "$log"; }
+  wait_for 10 "the user's copy to be handed the first file" refused
+  # Past the first entry's time, with time to spare for a stop that should not come.
+  sleep $((10#${entry_times[0]} + 3))
+  velquist_alive
+  if grep -q '^stop ' "$log"; then fail "the user's own copy was asked to stop"; fi
+  if grep -q '^close ' "$log"; then fail "the user's own copy was asked to quit"; fi
+  [ "$(grep -c '^refuse ' "$log")" = 1 ] || fail "more entries were started: $(cat "$log")"
+  kill -0 "$own_player" 2>/dev/null || fail "the user's own copy of the player has ended"
+  note "the user's own copy, which refused the file, plays on unasked"
   kill "$own_player"
   wait "$own_player" 2>/dev/null
   own_player=""
@@ -1373,6 +1474,7 @@ for case_name in ${all_cases//,/ }; do
     handover-race) case_handover_race ;;
     handover-paths) case_handover_paths ;;
     handover-front) case_handover_front ;;
+    own-copy-refuses) case_own_copy_refuses ;;
     *) fail "no case named $case_name" ;;
   esac
   note "PASS $case_name"

@@ -2,7 +2,7 @@
 """A stand-in for an SPC player that the session bus starts (a D-Bus-activated desktop
 entry), for the end-to-end tests.
 
-    standin_bus_player.py [--window STANDIN] APPLICATION_ID [FILE]
+    standin_bus_player.py [--window STANDIN] [--refuse] APPLICATION_ID [FILE]
 
 Owns APPLICATION_ID on the session bus and takes files through org.freedesktop.Application's
 Open, as the desktop hands them to such an entry. Given a FILE, it behaves as a player that
@@ -14,6 +14,10 @@ file opened. Appends to the log named by VELQUIST_STANDIN_LOG, one line each:
     close <file> <milliseconds since the Unix epoch>   (asked to quit)
     stop <file> <milliseconds since the Unix epoch>    (asked to stop)
 the same log as the other stand-ins.
+
+With --refuse it refuses every file handed to it and goes on playing its own (the user's
+own music), logging
+    refuse <file> <milliseconds since the Unix epoch>
 
 With --window it offers no media player control and plays each file it is handed in a window:
 the X11 stand-in STANDIN, started as its child, which logs the file's start and close itself.
@@ -85,9 +89,10 @@ def log(line):
 
 
 class Player:
-    def __init__(self, application_id, window_program=None):
+    def __init__(self, application_id, window_program=None, refuse=False):
         self.application_id = application_id
         self.window_program = window_program
+        self.refuse = refuse
         self.windows = 0
         self.quitting = False
         self.object_path = "/" + application_id.replace(".", "/")
@@ -112,7 +117,9 @@ class Player:
     def on_application_call(self, _conn, _sender, _path, _iface, method, params, invocation):
         if method == "Open":
             uris = params.unpack()[0]
-            if uris and self.window_program:
+            if uris and self.refuse:
+                log("refuse %s %d" % (Gio.File.new_for_uri(uris[0]).get_path(), now_ms()))
+            elif uris and self.window_program:
                 self.open_in_window(Gio.File.new_for_uri(uris[0]).get_path())
             elif uris:
                 self.url = uris[0]
@@ -193,9 +200,12 @@ if __name__ == "__main__":
     if args[:1] == ["--window"] and len(args) >= 2:
         window_program = args[1]
         args = args[2:]
+    refuse = args[:1] == ["--refuse"]
+    if refuse:
+        args = args[1:]
     if len(args) not in (1, 2):
         sys.exit(2)
-    player = Player(args[0], window_program)
+    player = Player(args[0], window_program, refuse)
     if len(args) == 2:
         path = os.path.abspath(args[1])
         if player.hand_over(path):

@@ -102,14 +102,15 @@ void MainWindow::openLists(const QStringList& paths) {
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
-    if (!droppedFiles(event->mimeData()).isEmpty()) {
+    // Lists are not taken while a handler waits for another program.
+    if (!platform_.waiting() && !droppedFiles(event->mimeData()).isEmpty()) {
         event->acceptProposedAction();
     }
 }
 
 void MainWindow::dropEvent(QDropEvent* event) {
     const QStringList files = droppedFiles(event->mimeData());
-    if (files.isEmpty()) {
+    if (files.isEmpty() || platform_.waiting()) {
         return;
     }
     event->acceptProposedAction();
@@ -147,6 +148,7 @@ void MainWindow::connectEvents() {
 }
 
 void MainWindow::showState() {
+    platform_.eventHandled();
     view_.show();
     emit stateShown();
 }

@@ -225,7 +225,7 @@ void MprisService::runQueued() {
     if (running_ || queued_.empty()) {
         return;
     }
-    if (QApplication::activeModalWidget() != nullptr) {
+    if (QApplication::activeModalWidget() != nullptr || window_.platform().waiting()) {
         queueTimer_.start(kModalRetryMilliseconds);
         return;
     }

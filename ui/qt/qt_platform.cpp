@@ -1,18 +1,23 @@
 #include "ui/qt/qt_platform.h"
 
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QSettings>
+#include <QSignalBlocker>
 #include <QString>
 #include <QWidget>
 
+#include <mutex>
 #include <utility>
 
 namespace velquist {
 namespace {
 
 constexpr int kTickMilliseconds = 1000;
+// How often a waiting handler looks whether its call has answered.
+constexpr int kAnswerPollMilliseconds = 5;
 
 QString fromUtf8(const std::string& text) {
     return QString::fromStdString(text);
@@ -44,6 +49,93 @@ QtPlatform::QtPlatform(SystemServices& system, QWidget* window,
     // An entry's time is counted in ticks, so a coarse timer's drift would add up over it.
     clock_.setTimerType(Qt::PreciseTimer);
     clock_.setInterval(kTickMilliseconds);
+}
+
+QtPlatform::~QtPlatform() {
+    for (Worker& worker : workers_) {
+        worker.thread.join();
+    }
+}
+
+void QtPlatform::joinEnded() {
+    std::erase_if(workers_, [](Worker& worker) {
+        if (!worker.ended->load()) {
+            return false;
+        }
+        worker.thread.join();
+        return true;
+    });
+}
+
+template <class Result> Result QtPlatform::offThread(Result nothing, std::function<Result()> call) {
+    joinEnded();
+    const auto now = std::chrono::steady_clock::now();
+    if (!deadline_) {
+        deadline_ = now + kEventDeadline;
+    }
+    if (now >= *deadline_) {
+        return nothing;
+    }
+    // What the call answers is kept by the call's thread and this handler together: a call
+    // that answers after its deadline writes where nobody reads any more, and frees nothing
+    // of the window's.
+    struct Answer {
+        std::mutex lock;
+        std::optional<Result> value;
+    };
+    const auto answer = std::make_shared<Answer>();
+    const auto ended = std::make_shared<std::atomic<bool>>(false);
+    workers_.push_back({std::thread([answer, ended, call = std::move(call)] {
+                            Result value = call();
+                            {
+                                const std::lock_guard<std::mutex> hold(answer->lock);
+                                answer->value = std::move(value);
+                            }
+                            ended->store(true);
+                        }),
+                        ended});
+
+    QEventLoop loop;
+    QTimer poll;
+    const auto deadline = *deadline_;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (ended->load() || std::chrono::steady_clock::now() >= deadline) {
+            loop.quit();
+        }
+    });
+    poll.start(kAnswerPollMilliseconds);
+    // The clock's ticks are let go by while the handler waits: every ending that waits here
+    // starts the clock afresh or stops it.
+    const QSignalBlocker holdClock(clock_);
+    waiting_ = true;
+    if (!ended->load()) {
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    waiting_ = false;
+    const std::lock_guard<std::mutex> hold(answer->lock);
+    return answer->value ? std::move(*answer->value) : nothing;
+}
+
+EntryPlayer QtPlatform::findEntryPlayer(const PlayerIdentity& launched) {
+    return offThread<EntryPlayer>(
+        {}, [&system = system(), launched] { return system.findEntryPlayer(launched); });
+}
+
+bool QtPlatform::askPlayerToQuit(const PlayerIdentity& player) {
+    return offThread<bool>(false,
+                           [&system = system(), player] { return system.askPlayerToQuit(player); });
+}
+
+bool QtPlatform::askPlayerToStop(const PlayerIdentity& player) {
+    return offThread<bool>(false,
+                           [&system = system(), player] { return system.askPlayerToStop(player); });
+}
+
+void QtPlatform::awaitClosingPlayer(const PlayerIdentity& launched) {
+    offThread<bool>(false, [&system = system(), launched] {
+        system.awaitClosingPlayer(launched);
+        return true;
+    });
 }
 
 void QtPlatform::showMessageBox(const std::string& text, MessageStyle style) {

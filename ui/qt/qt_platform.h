@@ -4,9 +4,14 @@
 
 #include <QTimer>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 class QWidget;
 
@@ -15,17 +20,44 @@ namespace velquist {
 /// The platform as the window supplies it: the operating system's services come from the
 /// `SystemServices` it is given, the window's services (message boxes, the Open dialog and
 /// the one-second play clock `Timer1`) from Qt.
+///
+/// The services that ask other programs on the session bus (finding the entry's player,
+/// asking it to quit or stop, waiting for it to close) run on a thread of their own while
+/// the window goes on drawing and answering; user input, the play clock's ticks and other
+/// queued commands are held back meanwhile. One deadline covers every such call of an event:
+/// past it, a call counts as having found nothing.
 class QtPlatform : public WindowPlatform {
 public:
+    /// How long the calls of one event (an entry's ending) may wait on other programs in all.
+    static constexpr std::chrono::milliseconds kEventDeadline{1000};
+
     /// `system` and `window` (the owner of the message boxes and the dialog, may be null)
     /// must outlive the platform. `showCurrentState` runs before a message box or the dialog
     /// opens, so the user sees what the handler has set so far.
     QtPlatform(SystemServices& system, QWidget* window, std::function<void()> showCurrentState);
+    /// Waits for the calls still running past their deadline: each ends within the bus's
+    /// short wait.
+    ~QtPlatform() override;
+    QtPlatform(const QtPlatform&) = delete;
+    QtPlatform& operator=(const QtPlatform&) = delete;
 
     /// The play clock: 1000 ms, precise, off until a handler switches it on.
     QTimer& playClock() { return clock_; }
 
+    /// Whether a handler waits for another program's answer: the window then takes no
+    /// command (its event loop runs only to draw and to answer the bus).
+    bool waiting() const { return waiting_; }
+
+    /// The window has handled an event: the next call that waits on other programs begins a
+    /// fresh deadline.
+    void eventHandled() { deadline_.reset(); }
+
     void setClockRunning(bool on) override;
+
+    EntryPlayer findEntryPlayer(const PlayerIdentity& launched) override;
+    bool askPlayerToQuit(const PlayerIdentity& player) override;
+    bool askPlayerToStop(const PlayerIdentity& player) override;
+    void awaitClosingPlayer(const PlayerIdentity& launched) override;
 
 protected:
     // The window's services, done with Qt.
@@ -35,8 +67,22 @@ protected:
                                               const std::string& pattern) override;
 
 private:
+    // Runs `call` on a thread of its own and keeps the window's events going until it has
+    // answered or the event's deadline has passed; `nothing` then.
+    template <class Result> Result offThread(Result nothing, std::function<Result()> call);
+    // Joins the threads whose calls have ended.
+    void joinEnded();
+
     QWidget* window_;
     QTimer clock_;
+    bool waiting_ = false;
+    std::optional<std::chrono::steady_clock::time_point> deadline_;
+    // The calls' threads, joined once they have answered (or when the platform goes).
+    struct Worker {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> ended;
+    };
+    std::vector<Worker> workers_;
 };
 
 } // namespace velquist

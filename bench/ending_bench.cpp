@@ -1,0 +1,234 @@
+// An entry's ending with programs on the session bus that never answer: how long the window
+// stops answering, and how late the next entry starts.
+//
+//   ending_bench
+//
+// The bench starts a session bus of its own and, for 0, 5 and 20 hung programs, plays a list
+// of three one-second entries through the real window. Each hung program owns a media player
+// control name (org.mpris.MediaPlayer2.*) and is then stopped (SIGSTOP), so that every call
+// to it waits in vain. The entry's player is "found" by its window's title and asked to
+// close, so every ending waits for it to be gone through the bus's media player controls:
+// the real Linux survey of the players. The launches themselves are not made.
+//
+// Figures: the longest time the window's thread did not run its events (a 10 ms timer's
+// largest gap, less its period), and, for each ending, the time from the entry's time to
+// the next entry's start.
+
+// GIO first: Qt's "signals" keyword would clash with its headers.
+#include <gio/gio.h>
+
+#include "platform/platform.h"
+#include "ui/qt/main_window.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using namespace velquist;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int kEntries = 3;
+pid_t busProcess = 0; // the bench's own session bus
+constexpr int kProbeMilliseconds = 10;
+
+double millisecondsBetween(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// The hung program: owns `name` on the bus, then stops itself.
+int hungPeer(const char* name) {
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    if (bus == nullptr) {
+        return 1;
+    }
+    GVariant* reply = g_dbus_connection_call_sync(
+        bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
+        g_variant_new("(su)", name, 4u), nullptr, G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr);
+    if (reply == nullptr) {
+        return 1;
+    }
+    g_variant_unref(reply);
+    raise(SIGSTOP);
+    return 0;
+}
+
+void endPeers(const std::vector<pid_t>& peers) {
+    for (const pid_t peer : peers) {
+        kill(peer, SIGKILL);
+        waitpid(peer, nullptr, 0);
+    }
+}
+
+// Starts `count` hung programs, each stopped once it owns its name.
+std::vector<pid_t> startHungPeers(const char* self, int count) {
+    std::vector<pid_t> peers;
+    for (int i = 0; i < count; ++i) {
+        const std::string name = "org.mpris.MediaPlayer2.hung" + std::to_string(i);
+        const pid_t child = fork();
+        if (child == 0) {
+            execl("/proc/self/exe", self, "--hung-peer", name.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        if (child < 0 || waitpid(child, &status, WUNTRACED) != child || !WIFSTOPPED(status)) {
+            std::fprintf(stderr, "a hung program could not be started\n");
+            endPeers(peers);
+            kill(busProcess, SIGTERM);
+            std::exit(1);
+        }
+        peers.push_back(child);
+    }
+    return peers;
+}
+
+// The system as the bench needs it: files and the bus's players are the real ones; the
+// launch is only noted, and the player's window is always found and closes at once.
+class BenchSystem final : public SystemServices {
+public:
+    explicit BenchSystem(SystemServices& native) : native_(native) {}
+    std::vector<Clock::time_point> starts;
+
+    LaunchResult openWithSpcPlayer(const std::string& path, const std::string&) override {
+        starts.push_back(Clock::now());
+        LaunchResult result;
+        result.started = true;
+        result.player.file = path;
+        return result;
+    }
+    WindowId findWindow(const std::string&, const PlayerIdentity&) override { return 1; }
+    EntryPlayer findEntryPlayer(const PlayerIdentity& launched) override {
+        return native_.findEntryPlayer(launched);
+    }
+    WindowId findPlayerWindow(const PlayerIdentity&) override { return 0; }
+    bool askPlayerToQuit(const PlayerIdentity& player) override {
+        return native_.askPlayerToQuit(player);
+    }
+    bool askPlayerToStop(const PlayerIdentity& player) override {
+        return native_.askPlayerToStop(player);
+    }
+    bool terminatePlayer(const PlayerIdentity&) override { return false; }
+    void releasePlayer(const PlayerIdentity&) override {}
+    bool postCloseRequest(WindowId) override { return true; }
+    void awaitClosingPlayer(const PlayerIdentity& launched) override {
+        native_.awaitClosingPlayer(launched);
+    }
+    std::string currentDirectory() override { return native_.currentDirectory(); }
+    bool setCurrentDirectory(const std::string& folder) override {
+        return native_.setCurrentDirectory(folder);
+    }
+    std::string programFolder() override { return native_.programFolder(); }
+    bool isOrdinaryFile(const std::string& path) override { return native_.isOrdinaryFile(path); }
+    FileContents readFile(const std::string& path) override { return native_.readFile(path); }
+    PathStyle pathStyle() const override { return native_.pathStyle(); }
+
+private:
+    SystemServices& native_;
+};
+
+void run(const char* self, SystemServices& native, const std::string& list, int hung) {
+    const std::vector<pid_t> peers = startHungPeers(self, hung);
+    BenchSystem system(native);
+    double longestGap = 0;
+    {
+        MainWindow window(system);
+        window.openLists({QString::fromStdString(list)});
+
+        QTimer probe;
+        Clock::time_point last = Clock::now();
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            const Clock::time_point now = Clock::now();
+            longestGap = std::max(longestGap, millisecondsBetween(last, now) - kProbeMilliseconds);
+            last = now;
+            // Done once the last entry has started and its ending has stopped the clock.
+            if (static_cast<int>(system.starts.size()) == kEntries &&
+                !window.platform().playClock().isActive()) {
+                QApplication::exit(0);
+            }
+        });
+        probe.start(kProbeMilliseconds);
+        QTimer::singleShot(0, &window, [&window] { window.form().cmdPlay_Click(); });
+        QTimer::singleShot(60'000, [] { QApplication::exit(1); });
+        QApplication::exec();
+    }
+    endPeers(peers);
+
+    std::printf("%2d hung programs: window did not answer for at most %7.1f ms; next start after "
+                "the entry's time:",
+                hung, longestGap);
+    for (std::size_t i = 1; i < system.starts.size(); ++i) {
+        std::printf(" %7.1f ms",
+                    millisecondsBetween(system.starts[i - 1], system.starts[i]) - 1000.0);
+    }
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+// A session bus of the bench's own, ended when the bench ends.
+pid_t startBus() {
+    FILE* daemon = popen("dbus-daemon --session --fork --print-address=1 --print-pid=1", "r");
+    char address[512] = {};
+    char pid[32] = {};
+    if (daemon == nullptr || std::fgets(address, sizeof address, daemon) == nullptr ||
+        std::fgets(pid, sizeof pid, daemon) == nullptr) {
+        std::fprintf(stderr, "no session bus could be started\n");
+        std::exit(1);
+    }
+    pclose(daemon);
+    address[std::strcspn(address, "\n")] = '\0';
+    setenv("DBUS_SESSION_BUS_ADDRESS", address, 1);
+    return static_cast<pid_t>(std::atol(pid));
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (argc == 3 && std::strcmp(argv[1], "--hung-peer") == 0) {
+        return hungPeer(argv[2]);
+    }
+    busProcess = startBus();
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+
+    char folder[] = "/tmp/velquist-ending-bench.XXXXXX";
+    if (mkdtemp(folder) == nullptr) {
+        return 1;
+    }
+    const std::string list = std::string(folder) + "/songs.spl";
+    {
+        std::ofstream out(list);
+        for (int i = 0; i < kEntries; ++i) {
+            const std::string name = "song" + std::to_string(i) + ".spc";
+            std::ofstream(std::string(folder) + "/" + name) << "SNES-SPC700";
+            out << name << ",001\r\n";
+        }
+    }
+
+    const std::unique_ptr<SystemServices> native = makeNativeSystem();
+    for (const int hung : {0, 5, 20}) {
+        run(argv[0], *native, list, hung);
+    }
+
+    for (int i = 0; i < kEntries; ++i) {
+        std::remove((std::string(folder) + "/song" + std::to_string(i) + ".spc").c_str());
+    }
+    std::remove(list.c_str());
+    rmdir(folder);
+    kill(busProcess, SIGTERM);
+    return 0;
+}

@@ -1,0 +1,103 @@
+// An entry ends while the player's control on the bus does not answer: the window goes on
+// running its events meanwhile, takes no tick of the clock into the ending, and past the
+// deadline goes on as if no player was found.
+
+#include "platform/fake/recording_platform.h"
+#include "ui/qt/main_window.h"
+#include "window_test_support.h"
+
+#include <QTest>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+using namespace velquist;
+using namespace velquist::test;
+
+class BusWaitTest : public QObject {
+    Q_OBJECT
+private slots:
+    void endingWithAHungPlayerKeepsTheWindowRunning();
+    void windowGoesWhileAHungCallRuns();
+};
+
+namespace {
+
+constexpr int kShortTick = 20; // ms
+
+// The system whose search for the entry's player hangs, as a call to a player on the bus
+// that never answers would, until the test lets it go (or long after any deadline).
+class HungSystem : public RecordingPlatform {
+public:
+    std::atomic<int> searches{0};
+    std::atomic<bool> letGo{false};
+
+    EntryPlayer findEntryPlayer(const PlayerIdentity& launched) override {
+        ++searches;
+        for (int i = 0; i < 300 && !letGo; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        // Found, had it answered in time.
+        return {launched, true};
+    }
+};
+
+// One entry of a second's time (of short ticks) whose player has no window to be found.
+void setUpEntry(HungSystem& system, MainWindow& window) {
+    WorkingState& state = window.form().state();
+    state.cmbSpc.append("a.spc");
+    state.cmbTime.append("1");
+    system.ordinaryFiles = {"/lists/a.spc"};
+    PlayerIdentity player;
+    player.process = 101;
+    system.startedPlayers = {player};
+    control<QTimer>(window, "Timer1").setInterval(kShortTick);
+}
+
+} // namespace
+
+void BusWaitTest::endingWithAHungPlayerKeepsTheWindowRunning() {
+    HungSystem system;
+    MainWindow window(system);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    setUpEntry(system, window);
+    QTimer& clock = control<QTimer>(window, "Timer1");
+
+    // A timer of the window's thread, looking whether it runs while the ending waits.
+    bool ranWhileWaiting = false;
+    QTimer probe;
+    connect(&probe, &QTimer::timeout, this,
+            [&] { ranWhileWaiting = ranWhileWaiting || window.platform().waiting(); });
+    probe.start(10);
+
+    QTest::mouseClick(&button(window, "cmdPlay"), Qt::LeftButton);
+    QCOMPARE(system.launches.size(), 1u);
+    QTRY_VERIFY_WITH_TIMEOUT(!clock.isActive(), 5000);
+
+    QVERIFY(ranWhileWaiting);
+    // The clock ticked on during the wait, but no tick began a second ending.
+    QCOMPARE(system.searches.load(), 1);
+    // The player's answer did not come in time: nothing was found, nothing asked to end.
+    QVERIFY(system.endings.empty());
+    QVERIFY(!window.platform().waiting());
+    system.letGo = true;
+}
+
+// The window and its platform go while the call still runs on its thread: the call ends on
+// its own and touches nothing of theirs.
+void BusWaitTest::windowGoesWhileAHungCallRuns() {
+    HungSystem system;
+    {
+        MainWindow window(system);
+        setUpEntry(system, window);
+        QTest::mouseClick(&button(window, "cmdPlay"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!control<QTimer>(window, "Timer1").isActive(), 5000);
+        QCOMPARE(system.searches.load(), 1);
+    }
+    system.letGo = true;
+}
+
+QTEST_MAIN(BusWaitTest)
+#include "bus_wait_test.moc"
