@@ -136,7 +136,7 @@ protected:
 
 TEST_F(BusPlayers, PlayerOfTheFileIsFoundPastHungOnesWithinOneWait) {
     const std::string file = folder_.path().string() + "/song.spc";
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 20; ++i) {
         startPlayer(file, {"org.mpris.MediaPlayer2.hung" + std::to_string(i)}, true);
     }
     const pid_t player = startPlayer(file, {"org.mpris.MediaPlayer2.player"}, false);
@@ -149,8 +149,9 @@ TEST_F(BusPlayers, PlayerOfTheFileIsFoundPastHungOnesWithinOneWait) {
 
     EXPECT_EQ(found.process.process, static_cast<std::uint64_t>(player));
     EXPECT_TRUE(found.startedByVelquist);
-    // Asked one after another, the hung players would cost 3.2 s: all at once, one wait.
-    EXPECT_LT(took, std::chrono::seconds(2));
+    // Asked one after another, the hung players would cost 8 s: all at once, one short wait.
+    // The bound is loose, for a loaded machine; it only tells one wait from twenty.
+    EXPECT_LT(took, std::chrono::seconds(4));
 }
 
 // The user's own player, running before the launch and handed the file by name, is the
