@@ -180,7 +180,7 @@ public:
             const double ratio = row.scanner / row.splitter;
             std::snprintf(line, sizeof line, "%8lld  %16.3f  %16.3f  %16.2f%s\n",
                           static_cast<long long>(size), row.scanner, row.splitter, ratio,
-                          ratio <= 3.0 ? "" : "  (goal <= 3 missed)");
+                          ratio <= 3.0 ? "  (goal <= 3)" : "  (goal <= 3 missed)");
             out << line;
         }
         const auto smallest = perChar_.find(kSizes[0]);
@@ -191,7 +191,7 @@ public:
             std::snprintf(
                 line, sizeof line, "scanner ns/char at %lld entries / at %lld entries: %.2f%s\n",
                 static_cast<long long>(largest->first), static_cast<long long>(smallest->first),
-                growth, growth <= 1.5 ? "" : "  (goal <= 1.5 missed)");
+                growth, growth <= 1.5 ? "  (goal <= 1.5)" : "  (goal <= 1.5 missed)");
             out << line;
         }
     }

@@ -87,6 +87,9 @@ LocalFile localFileOf(std::string_view address) {
     std::string path;
     path.reserve(rest.size());
     for (std::size_t i = 0; i < rest.size(); ++i) {
+        if (rest[i] == '\0') {
+            return refused("the address names a path with a NUL in it");
+        }
         if (rest[i] != '%') {
             path += rest[i];
             continue;

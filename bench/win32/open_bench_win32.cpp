@@ -174,12 +174,12 @@ int main(int argc, char** argv) {
             std::printf("run %d: whole open %.1f ms, CB_ADDSTRING per item %.1f ms, ratio %.3f\n",
                         run + 1, opens.back(), fills.back(), opens.back() / fills.back());
         }
-        std::printf(
-            "%d entries, first run: whole open %.1f ms, per-item fill %.1f ms, ratio %.3f\n",
-            entries, opens.front(), fills.front(), opens.front() / fills.front());
-        std::printf(
-            "%d entries, median:    whole open %.1f ms, per-item fill %.1f ms, ratio %.3f\n",
-            entries, median(opens), median(fills), median(opens) / median(fills));
+        std::printf("%d entries, first run: whole open %.1f ms, per-item fill %.1f ms, ratio %.3f"
+                    "  (goal <= 0.200)\n",
+                    entries, opens.front(), fills.front(), opens.front() / fills.front());
+        std::printf("%d entries, median:    whole open %.1f ms, per-item fill %.1f ms, ratio %.3f"
+                    "  (goal <= 0.200)\n",
+                    entries, median(opens), median(fills), median(opens) / median(fills));
     }
     DeleteFileW(listPathWide.c_str());
     return 0;

@@ -229,9 +229,7 @@ void OpenDialogTest::openButtonLoadsTheChosenList() {
     SeenDialog seen;
     answerNextDialog(seen, list.path);
     QTest::mouseClick(&button(window, "cmdOpen"), Qt::LeftButton);
-    if (!seen.seen) {
-        QSKIP("the Open command does not show the dialog yet");
-    }
+    QVERIFY(seen.seen);
     QCOMPARE(seen.caption, QStringLiteral("Open Spc List"));
     QCOMPARE(seen.nameFilters, QStringList{QStringLiteral("Spc List (*.spl)")});
     QCOMPARE(seen.directory, list.cwd.path());
@@ -267,9 +265,8 @@ void OpenDialogTest::cancelChangesNothing() {
         SeenDialog first;
         answerNextDialog(first, list.path);
         QTest::mouseClick(&button(window, "cmdOpen"), Qt::LeftButton);
-        if (names.count() == 0) {
-            QSKIP("the Open command does not load lists yet");
-        }
+        QVERIFY(first.seen);
+        QCOMPARE(items(names), QStringList({"first.spc", "second.spc"}));
         names.setEditText(QStringLiteral("typed.spc"));
     }
     const QStringList namesBefore = items(names);

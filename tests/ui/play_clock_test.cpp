@@ -132,9 +132,7 @@ void PlayClockTest::listPlaysToItsEndThroughTheWindow() {
     clock.setInterval(kShortTick);
 
     QTest::mouseClick(&button(window, "cmdPlay"), Qt::LeftButton);
-    if (system.launches.empty()) {
-        QSKIP("the Play command does not start entries yet");
-    }
+    QCOMPARE(system.launches.size(), 1u); // the first entry starts at once
     QCOMPARE(box(window, "cmbSpc").currentText(), QStringLiteral("a.spc"));
     QCOMPARE(box(window, "cmbTime").currentText(), QStringLiteral("2"));
     QVERIFY(clock.isActive());
@@ -161,9 +159,7 @@ void PlayClockTest::entryEndsWhileAMissingFileMessageIsOpen() {
     clock.setInterval(kShortTick);
 
     QTest::mouseClick(&button(window, "cmdPlay"), Qt::LeftButton);
-    if (system.launches.empty()) {
-        QSKIP("the Play command does not start entries yet");
-    }
+    QCOMPARE(system.launches.size(), 1u); // the first entry starts at once
     system.ordinaryFiles.erase("/lists/a.spc");
 
     bool nextStartedUnderBox = false;

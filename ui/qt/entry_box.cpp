@@ -23,6 +23,7 @@ QComboBox* QtEntryBox::create(const QString& name, const QString& accessibleName
     // inline would change the time the clock waits for.
     box_->setCompleter(nullptr);
     box_->setModel(&*model_);
+    box_->setItems(items);
     // A list can hold 32,767 entries: with rows of one height the drop-down lays them out
     // without measuring each.
     if (auto* view = qobject_cast<QListView*>(box_->view())) {
@@ -38,9 +39,7 @@ QComboBox* QtEntryBox::create(const QString& name, const QString& accessibleName
 void QtEntryBox::showItems(const ShownList& /*items*/, const ShownList::Change& change) {
     model_->announce(change);
     if (change.kind != ShownList::Change::Kind::None) {
-        // Only the new items are measured; a list started afresh, from its first.
-        box_->measureItems(
-            change.kind == ShownList::Change::Kind::Reset ? 0 : static_cast<int>(change.first));
+        box_->itemsAdded(change.kind == ShownList::Change::Kind::Reset ? 0 : change.first);
     }
 }
 

@@ -8,14 +8,28 @@
 
 namespace velquist {
 
-void EntryComboBox::measureItems(int first) {
+void EntryComboBox::itemsAdded(std::size_t first) {
     if (first == 0) {
         widestItem_ = 0;
     }
-    const QFontMetrics metrics = view()->fontMetrics();
-    for (int row = first; row < count(); ++row) {
-        widestItem_ = std::max(widestItem_, metrics.horizontalAdvance(itemText(row)));
+    measuredRows_ = std::min(measuredRows_, first);
+}
+
+int EntryComboBox::widestItem() {
+    if (!widths_ || widths_->font() != view()->font()) {
+        widths_.emplace(view()->font());
+        measuredRows_ = 0;
+        widestItem_ = 0;
     }
+    const auto rows = static_cast<std::size_t>(count());
+    for (std::size_t row = measuredRows_; row < rows; ++row) {
+        const int width = items_ != nullptr
+                              ? widths_->width(items_->item(row))
+                              : widths_->width(itemText(static_cast<int>(row)).toStdString());
+        widestItem_ = std::max(widestItem_, width);
+    }
+    measuredRows_ = std::max(measuredRows_, rows);
+    return widestItem_;
 }
 
 void EntryComboBox::fitPopupWidth() {
@@ -24,8 +38,8 @@ void EntryComboBox::fitPopupWidth() {
     QWidget* popup = view()->window();
     const QRect area = screen()->availableGeometry();
     const int around = popup->width() - view()->viewport()->width();
-    const int wanted =
-        std::min(widestItem_ + 2 * view()->fontMetrics().averageCharWidth() + around, area.width());
+    const int wanted = std::min(
+        widestItem() + 2 * view()->fontMetrics().averageCharWidth() + around, area.width());
     if (popup->width() >= wanted) {
         return;
     }
