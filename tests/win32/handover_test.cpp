@@ -472,12 +472,17 @@ int main() {
 
     wchar_t temp[MAX_PATH + 1];
     const DWORD length = GetTempPathW(MAX_PATH + 1, temp);
-    folder = std::wstring(temp, length) + L"velquist-handover-" +
-             std::to_wstring(GetCurrentProcessId());
     // The folder is removed with all it holds at the end: it must be a whole path of its own.
-    if (length == 0 || length > MAX_PATH || !CreateDirectoryW(folder.c_str(), nullptr)) {
-        std::printf("no temporary folder of the test's own\n");
+    if (length == 0 || length > MAX_PATH) {
+        std::printf("no temporary folder\n");
         return 1;
+    }
+    for (unsigned attempt = 0;; ++attempt) {
+        folder = std::wstring(temp, length) + L"velquist-handover-" +
+                 std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(attempt);
+        if (CreateDirectoryW(folder.c_str(), nullptr)) {
+            break;
+        }
     }
 
     for (const int starts : {2, 5, 20}) {
