@@ -51,9 +51,9 @@ bool writeList(const std::wstring& path, const std::wstring& entry) {
     }
     const std::string text = utf8(entry) + ".spc,005\r\n";
     DWORD written = 0;
-    const bool ok = WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written,
-                              nullptr) != 0 &&
-                    written == text.size();
+    const bool ok =
+        WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) != 0 &&
+        written == text.size();
     CloseHandle(file);
     return ok;
 }
@@ -288,10 +288,11 @@ void checkPathTable(HWND window) {
         {"spaces", folder + L"\\with  some spaces .spl", L"spaces", {}},
         {"percent signs", folder + L"\\100% %PATH% mix.spl", L"percent", {}},
         {"number signs", folder + L"\\#1 hits#.spl", L"number", {}},
-        {"a question mark", folder + L"\\why?.spl", {},
-         L"Cannot read the list file why?.spl: "},
-        {"non-ASCII letters", folder + L"\\\u00c5ngstr\u00f6m \u00fcber \u65e5\u672c.spl",
-         L"letters", {}},
+        {"a question mark", folder + L"\\why?.spl", {}, L"Cannot read the list file why?.spl: "},
+        {"non-ASCII letters",
+         folder + L"\\\u00c5ngstr\u00f6m \u00fcber \u65e5\u672c.spl",
+         L"letters",
+         {}},
         {"an empty argument", L"", {}, L"Cannot read the list file : "},
         {"a relative path", L"relative.spl", L"relative", {}},
         {"a missing file", folder + L"\\absent.spl", {}, L"Cannot read the list file absent.spl: "},
@@ -333,8 +334,8 @@ void checkPathTable(HWND window) {
         waitUntil(
             [&] {
                 const std::vector<std::wstring> names = namesIn(window);
-                added.assign(names.begin() + static_cast<std::ptrdiff_t>(
-                                                 std::min(had, names.size())),
+                added.assign(names.begin() +
+                                 static_cast<std::ptrdiff_t>(std::min(had, names.size())),
                              names.end());
                 return added.size() >= expected.size();
             },
@@ -363,9 +364,9 @@ public:
         windowClass.hInstance = GetModuleHandleW(nullptr);
         windowClass.lpszClassName = L"VelquistHandoverTestOther";
         RegisterClassW(&windowClass);
-        window_ = CreateWindowExW(0, windowClass.lpszClassName, L"Another program",
-                                  WS_OVERLAPPEDWINDOW, 0, 0, 300, 100, nullptr, nullptr,
-                                  GetModuleHandleW(nullptr), nullptr);
+        window_ =
+            CreateWindowExW(0, windowClass.lpszClassName, L"Another program", WS_OVERLAPPEDWINDOW,
+                            0, 0, 300, 100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
         ShowWindow(window_, SW_SHOWNORMAL);
     }
     ~OtherProgram() { DestroyWindow(window_); }

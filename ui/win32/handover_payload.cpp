@@ -13,8 +13,7 @@ std::u16string handoverPayload(const std::vector<std::u16string>& lists) {
     return payload;
 }
 
-std::optional<std::vector<std::u16string>> readHandoverPayload(std::uint64_t kind,
-                                                               const void* data,
+std::optional<std::vector<std::u16string>> readHandoverPayload(std::uint64_t kind, const void* data,
                                                                std::size_t bytes) {
     if (kind != kListHandover || data == nullptr || bytes == 0 || bytes > kMostHandoverBytes ||
         bytes % sizeof(char16_t) != 0) {

@@ -25,8 +25,7 @@ std::u16string handoverPayload(const std::vector<std::u16string>& lists);
 /// lists as `handoverPayload` makes it: another `kind` of data, no data, a size that is no
 /// whole number of UTF-16 units or is larger than `kMostHandoverBytes`, or no NUL at the end.
 /// A path may be anything else, even empty: opening it says what is wrong with it.
-std::optional<std::vector<std::u16string>> readHandoverPayload(std::uint64_t kind,
-                                                               const void* data,
+std::optional<std::vector<std::u16string>> readHandoverPayload(std::uint64_t kind, const void* data,
                                                                std::size_t bytes);
 
 } // namespace velquist::win32

@@ -92,8 +92,7 @@ bool handOverToRunningCopy(const std::vector<std::wstring>& lists) {
                 return false; // this start is the running copy; the handle stays open
             }
         }
-        if (const HWND running = FindWindowW(MainWindow::kClassName, nullptr);
-            running != nullptr) {
+        if (const HWND running = FindWindowW(MainWindow::kClassName, nullptr); running != nullptr) {
             const Offer answer = offer(running, data, lists.empty());
             if (answer != Offer::NotReady) {
                 // A window that did not answer may still open the lists when it wakes: a
