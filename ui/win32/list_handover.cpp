@@ -14,7 +14,8 @@ constexpr wchar_t kRunningCopyMutex[] = L"Local\\Velquist.RunningCopy";
 constexpr ULONGLONG kWaitForWindowMilliseconds = 8000;
 
 // Long enough for a busy machine; the running window answers at once and opens the lists
-// later.
+// later. A window busy for longer is still sent the lists (no giving up on a window that only
+// seems hung), and may take them once it is free.
 constexpr UINT kAnswerMilliseconds = 10000;
 
 // How often a second start looks again for the running copy's window.
@@ -35,15 +36,15 @@ Offer offer(HWND running, const std::wstring& data, bool comeForwardOnly) {
     DWORD_PTR answer = FALSE;
     LRESULT sent = 0;
     if (comeForwardOnly) {
-        sent = SendMessageTimeoutW(running, kComeForward, 0, 0, SMTO_BLOCK | SMTO_ABORTIFHUNG,
-                                   kAnswerMilliseconds, &answer);
+        sent = SendMessageTimeoutW(running, kComeForward, 0, 0, SMTO_BLOCK, kAnswerMilliseconds,
+                                   &answer);
     } else {
         COPYDATASTRUCT copy{};
         copy.dwData = kListHandover;
         copy.cbData = static_cast<DWORD>(data.size() * sizeof(wchar_t));
         copy.lpData = const_cast<wchar_t*>(data.data());
         sent = SendMessageTimeoutW(running, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy),
-                                   SMTO_BLOCK | SMTO_ABORTIFHUNG, kAnswerMilliseconds, &answer);
+                                   SMTO_BLOCK, kAnswerMilliseconds, &answer);
     }
     if (sent != 0) {
         // Before its window procedure is in place, a new window answers FALSE to both.
