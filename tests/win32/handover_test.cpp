@@ -248,7 +248,9 @@ void checkStartsAtOnce(int starts) {
             const auto first = at(tag + std::to_wstring(i) + L"a");
             const auto second = at(tag + std::to_wstring(i) + L"b");
             CHECK(first != names.end() && second != names.end() && first < second);
-            CHECK(std::count(names.begin(), names.end(), *first) == 1);
+            for (const auto entry : {first, second}) {
+                CHECK(entry != names.end() && std::count(names.begin(), names.end(), *entry) == 1);
+            }
         }
         check::setCase(utf8(tag) + ": no message");
         CHECK(boxOf(window) == nullptr);
