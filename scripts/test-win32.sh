@@ -9,7 +9,8 @@
 #      entry in place, the installed program started and its window checked, and a silent
 #      uninstall that removes it all;
 #   2. the Windows backend's test;
-#   3. the window's test against the built velquist.exe, and its entry boxes' test;
+#   3. the window's test against the built velquist.exe, its entry boxes' test, and the test
+#      of second starts (many at once, the paths they hand over, the window in front);
 #   4. the hostile-list table against the Windows backend.
 # Exits non-zero when the build or a check fails.
 #
@@ -34,10 +35,11 @@ esac
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
       -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j2 --target win32_backend_test win32_window_test standin_player_win \
-      velquist velquist_installer hostile_lists_test win32_entry_box_test
+      velquist velquist_installer hostile_lists_test win32_entry_box_test win32_handover_test
 backend_test=$build/tests/win32/win32_backend_test.exe
 window_test=$build/tests/win32/win32_window_test.exe
 entry_box_test=$build/tests/win32/win32_entry_box_test.exe
+handover_test=$build/tests/win32/win32_handover_test.exe
 hostile_test=$build/tests/hostile/hostile_lists_test.exe
 standin_exe=$build/tests/e2e/standin_win/standin_player_win.exe
 velquist_exe=$build/velquist.exe
@@ -103,6 +105,11 @@ under_x() {
   echo "entry box test ran for $(( SECONDS - started )) s"
 
   started=$SECONDS
+  timeout 300 "$wine" "$handover_test" "Z:${velquist_exe//\//\\}" >"$prefix.handover.log" 2>&1 || rc=1
+  cat "$prefix.handover.log"
+  echo "second starts test ran for $(( SECONDS - started )) s"
+
+  started=$SECONDS
   timeout 300 "$wine" "$hostile_test" >"$prefix.hostile.log" 2>&1 || rc=1
   grep -v '^\[       OK \]\|^\[ RUN      \]' "$prefix.hostile.log"
   echo "hostile-list table ran for $(( SECONDS - started )) s"
@@ -110,8 +117,8 @@ under_x() {
   return $rc
 }
 export -f under_x
-export wine wineserver backend_test window_test entry_box_test hostile_test standin_exe velquist_exe \
-  installer older_installer older_exe prefix root
+export wine wineserver backend_test window_test entry_box_test handover_test hostile_test \
+  standin_exe velquist_exe installer older_installer older_exe prefix root
 
 rc=0
 "$root/tests/support/with-x.sh" -- bash -c under_x || rc=$?

@@ -242,9 +242,10 @@ int otherWindowsOf(HWND window) {
     return search.count;
 }
 
-// Lists handed over by a second start come as WM_COPYDATA of one shape: UTF-16 whole paths,
-// each ending in NUL. Data of any other shape is refused and opens nothing (a path taken would
-// show the Open command's message, the list being absent).
+// Lists handed over by a second start come as WM_COPYDATA of one shape: UTF-16 paths, each
+// ending in NUL. Data of any other shape is refused and opens nothing (a path taken would show
+// the Open command's message, the list being absent). What each path does once taken is
+// checked by the handover test.
 void checkHandoverRefused(HWND window) {
     check::setCase("handed-over lists refused: no other window at first");
     CHECK_EQ(static_cast<std::int64_t>(otherWindowsOf(window)), static_cast<std::int64_t>(0));
@@ -262,10 +263,6 @@ void checkHandoverRefused(HWND window) {
         {"another kind of data", kLists + 1, whole, whole.size() * 2},
         {"an odd number of bytes", kLists, whole, whole.size() * 2 - 1},
         {"no NUL at the end", kLists, whole, (whole.size() - 1) * 2},
-        {"a relative path", kLists, std::wstring(L"songs.spl") + L'\0', 20},
-        {"a path relative to a drive's folder", kLists, std::wstring(L"C:songs.spl") + L'\0', 24},
-        {"a path from the drive's root", kLists, std::wstring(L"\\songs.spl") + L'\0', 22},
-        {"an empty path", kLists, whole + L'\0', (whole.size() + 1) * 2},
         {"nothing", kLists, whole, 0},
         {"more than a megabyte", kLists, huge, huge.size() * 2},
     };

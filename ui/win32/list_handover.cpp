@@ -3,25 +3,54 @@
 #include "ui/win32/main_window.h"
 #include "ui/win32/window_messages.h"
 
-#include <string_view>
-
 namespace velquist::win32 {
 namespace {
 
+// The session's namespace: each signed-in user has a running copy of their own.
+constexpr wchar_t kRunningCopyMutex[] = L"Local\\Velquist.RunningCopy";
+
+// How long a second start waits for the running copy's window to show and take its lists.
+// The first start shows its window within a second or two even when many start at once.
+constexpr ULONGLONG kWaitForWindowMilliseconds = 8000;
+
 // Long enough for a busy machine; the running window answers at once and opens the lists
-// later.
+// later. A window busy for longer is still sent the lists (no giving up on a window that only
+// seems hung), and may take them once it is free.
 constexpr UINT kAnswerMilliseconds = 10000;
 
-// A path that names its drive and folder fully: "C:\..." or "\\server\..." (and "\\?\...").
-bool isWhole(std::wstring_view path) {
-    const auto separator = [](wchar_t c) { return c == L'\\' || c == L'/'; };
-    const auto driveLetter = [](wchar_t c) {
-        return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z');
-    };
-    if (path.size() >= 3 && driveLetter(path[0]) && path[1] == L':' && separator(path[2])) {
-        return true;
+// How often a second start looks again for the running copy's window.
+constexpr DWORD kLookAgainMilliseconds = 20;
+
+enum class Offer {
+    Taken,      // the window answered that it took the lists (or comes forward)
+    NotReady,   // the window did not take them yet: it is still being made, or just went
+    Unanswered, // the window may have them and did not answer: it is busy or hung
+};
+
+// Offers `lists` (or, with none, the request to come forward) to `running`, after letting its
+// process take the foreground: a start from the foreground may pass that right on.
+Offer offer(HWND running, const std::wstring& data, bool comeForwardOnly) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(running, &process);
+    AllowSetForegroundWindow(process);
+    DWORD_PTR answer = FALSE;
+    LRESULT sent = 0;
+    if (comeForwardOnly) {
+        sent = SendMessageTimeoutW(running, kComeForward, 0, 0, SMTO_BLOCK, kAnswerMilliseconds,
+                                   &answer);
+    } else {
+        COPYDATASTRUCT copy{};
+        copy.dwData = kListHandover;
+        copy.cbData = static_cast<DWORD>(data.size() * sizeof(wchar_t));
+        copy.lpData = const_cast<wchar_t*>(data.data());
+        sent = SendMessageTimeoutW(running, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy),
+                                   SMTO_BLOCK, kAnswerMilliseconds, &answer);
     }
-    return path.size() >= 3 && separator(path[0]) && separator(path[1]) && !separator(path[2]);
+    if (sent != 0) {
+        // Before its window procedure is in place, a new window answers FALSE to both.
+        return answer == TRUE ? Offer::Taken : Offer::NotReady;
+    }
+    return IsWindow(running) ? Offer::Unanswered : Offer::NotReady;
 }
 
 } // namespace
@@ -36,56 +65,55 @@ std::wstring handoverData(const std::vector<std::wstring>& lists) {
 }
 
 std::optional<std::vector<std::wstring>> listsHandedOver(const COPYDATASTRUCT& data) {
-    if (data.dwData != kListHandover || data.lpData == nullptr || data.cbData == 0 ||
-        data.cbData > kMostHandoverBytes || data.cbData % sizeof(wchar_t) != 0) {
+    const auto lists = readHandoverPayload(data.dwData, data.lpData, data.cbData);
+    if (!lists) {
         return std::nullopt;
     }
-    const std::wstring_view text(static_cast<const wchar_t*>(data.lpData),
-                                 data.cbData / sizeof(wchar_t));
-    if (text.back() != L'\0') {
-        return std::nullopt;
+    std::vector<std::wstring> paths;
+    paths.reserve(lists->size());
+    for (const std::u16string& list : *lists) {
+        paths.emplace_back(list.begin(), list.end());
     }
-    std::vector<std::wstring> lists;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find(L'\0', start);
-        const std::wstring_view path = text.substr(start, end - start);
-        if (!isWhole(path)) {
-            return std::nullopt;
-        }
-        lists.emplace_back(path);
-        start = end + 1;
-    }
-    return lists;
+    return paths;
 }
 
 bool handOverToRunningCopy(const std::vector<std::wstring>& lists) {
-    const HWND running = FindWindowW(MainWindow::kClassName, nullptr);
-    if (running == nullptr) {
-        return false;
+    const std::wstring data = handoverData(lists);
+    if (data.size() * sizeof(wchar_t) > kMostHandoverBytes) {
+        return false; // more than any command line holds: never sent
     }
-    if (lists.empty()) {
-        // Started from the foreground, this start may let the running window come to the
-        // front, and asks it to. It runs whether or not it comes forward: no second is made.
-        DWORD process = 0;
-        GetWindowThreadProcessId(running, &process);
-        AllowSetForegroundWindow(process);
-        PostMessageW(running, kComeForward, 0, 0);
-        return true;
+    // Whoever holds the mutex is the running copy. It is never released by hand: the system
+    // releases it when the process ends, and the next start to wait for it takes it over.
+    const HANDLE mutex = CreateMutexW(nullptr, FALSE, kRunningCopyMutex);
+    const ULONGLONG deadline = GetTickCount64() + kWaitForWindowMilliseconds;
+    for (;;) {
+        if (mutex != nullptr) {
+            const DWORD taken = WaitForSingleObject(mutex, 0);
+            if (taken == WAIT_OBJECT_0 || taken == WAIT_ABANDONED) {
+                return false; // this start is the running copy; the handle stays open
+            }
+        }
+        if (const HWND running = FindWindowW(MainWindow::kClassName, nullptr); running != nullptr) {
+            const Offer answer = offer(running, data, lists.empty());
+            if (answer != Offer::NotReady) {
+                // A window that did not answer may still open the lists when it wakes: a
+                // window of this start's own would open them a second time.
+                if (mutex != nullptr) {
+                    CloseHandle(mutex);
+                }
+                return true;
+            }
+        }
+        if (mutex == nullptr || GetTickCount64() >= deadline) {
+            // Without the mutex there is no one to wait for; and a running copy whose window
+            // never showed is stuck: this start opens its lists in a window of its own.
+            if (mutex != nullptr) {
+                CloseHandle(mutex);
+            }
+            return false;
+        }
+        Sleep(kLookAgainMilliseconds);
     }
-    const std::wstring text = handoverData(lists);
-    const auto bytes = text.size() * sizeof(wchar_t);
-    if (bytes > kMostHandoverBytes) {
-        return false;
-    }
-    COPYDATASTRUCT data{};
-    data.dwData = kListHandover;
-    data.cbData = static_cast<DWORD>(bytes);
-    data.lpData = const_cast<wchar_t*>(text.data());
-    DWORD_PTR answer = FALSE;
-    return SendMessageTimeoutW(running, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data),
-                               SMTO_BLOCK | SMTO_ABORTIFHUNG, kAnswerMilliseconds, &answer) != 0 &&
-           answer == TRUE;
 }
 
 } // namespace velquist::win32

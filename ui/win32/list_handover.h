@@ -1,6 +1,9 @@
 #pragma once
 
-// The lists a second start of the program hands to the running window with WM_COPYDATA.
+// One running copy of the program a session: a second start hands its lists to the running
+// window with WM_COPYDATA (see handover_payload.h for the data), or asks it to come forward.
+
+#include "ui/win32/handover_payload.h"
 
 #include <windows.h>
 
@@ -10,23 +13,19 @@
 
 namespace velquist::win32 {
 
-/// The message's `dwData`: it says the data is a handover of lists.
-inline constexpr ULONG_PTR kListHandover = 0x56514C53; // "VQLS"
-
-/// The most the data may hold: far more than any command line.
-inline constexpr DWORD kMostHandoverBytes = 1 << 20;
-
 /// The data for `lists`: each path in UTF-16 followed by a NUL.
 std::wstring handoverData(const std::vector<std::wstring>& lists);
 
-/// The whole paths in a received WM_COPYDATA, or nothing when it is not a handover of lists
-/// as `handoverData` makes it: another kind of data, a size that is no whole number of UTF-16
-/// units or is larger than `kMostHandoverBytes`, no NUL at the end, no path, or a path that is
-/// empty or not whole (the sender's current folder means nothing here).
+/// The paths in a received WM_COPYDATA, in order, or nothing when it is not a handover of lists
+/// as `handoverData` makes it (see `readHandoverPayload`).
 std::optional<std::vector<std::wstring>> listsHandedOver(const COPYDATASTRUCT& data);
 
-/// Hands `lists` to the running window, or brings it to the front when there are none. False
-/// when no running window took them: the caller then opens them itself.
+/// Decides, before any window exists, whether this start runs the window. The first start of
+/// a session takes a named mutex and keeps it for its whole life: false, and it runs the
+/// window. Any other waits (a few seconds at most) for that window, hands it `lists` (or, with
+/// none, asks it to come forward), lets it take the foreground, and gets true: it ends. False
+/// too when no window showed in that time: this start then runs a window of its own, so that
+/// the lists it was given are never lost.
 bool handOverToRunningCopy(const std::vector<std::wstring>& lists);
 
 } // namespace velquist::win32

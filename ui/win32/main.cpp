@@ -17,8 +17,8 @@ int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*comm
     // Made whole now: the running window, and opening a list, have current folders of their own.
     const std::vector<std::wstring> lists = velquist::win32::listArguments();
 
-    // One Velquist a desktop: a second start hands its lists to the window that runs, or brings
-    // it to the front, and ends. Where none takes them, this start opens them itself.
+    // One Velquist a session, decided before any window exists: a second start hands its lists
+    // to the window that runs, or brings it to the front, and ends.
     if (velquist::win32::handOverToRunningCopy(lists)) {
         return 0;
     }

@@ -70,6 +70,8 @@ private:
     void startDesktop();
     bool onMediaCommand(int command);
     void openPendingLists();
+    // Brings the window to the front, or the message box or dialog it has up.
+    void comeForward();
 
     Win32Platform platform_;
     MainForm form_;

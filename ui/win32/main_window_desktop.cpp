@@ -67,6 +67,16 @@ void MainWindow::openPendingLists() {
     openingLists_ = false;
 }
 
+void MainWindow::comeForward() {
+    if (IsIconic(window_)) {
+        ShowWindow(window_, SW_RESTORE);
+    }
+    // While a message box or the Open dialog is up the window is disabled: the box comes
+    // forward instead, so that it has the keyboard.
+    const HWND popup = GetLastActivePopup(window_);
+    SetForegroundWindow(popup != nullptr && IsWindowVisible(popup) ? popup : window_);
+}
+
 bool MainWindow::onMediaCommand(int command) {
     switch (command) {
     case APPCOMMAND_MEDIA_NEXTTRACK:
@@ -101,12 +111,16 @@ bool MainWindow::handleDesktopMessage(UINT message, WPARAM wParam, LPARAM lParam
         result = TRUE;
         return true;
     case WM_COPYDATA: {
-        // Another program's data: only a well-formed handover of whole paths is taken. The
-        // lists are opened later, so that the sender is answered at once.
+        // Another program's data: only a well-formed handover of lists is taken. Each path is
+        // opened as "Open Spc List" would open it, so one that names no readable list gets that
+        // command's message and the others are still opened. They are opened later, so that
+        // the sender is answered at once; the window comes forward now, as the user who
+        // opened the lists expects.
         const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
         const auto lists = data != nullptr ? listsHandedOver(*data) : std::nullopt;
         if (lists) {
             openLists(*lists);
+            comeForward();
         }
         result = lists ? TRUE : FALSE;
         return true;
@@ -120,11 +134,8 @@ bool MainWindow::handleDesktopMessage(UINT message, WPARAM wParam, LPARAM lParam
         result = 0;
         return true;
     case kComeForward:
-        if (IsIconic(window_)) {
-            ShowWindow(window_, SW_RESTORE);
-        }
-        SetForegroundWindow(window_);
-        result = 0;
+        comeForward();
+        result = TRUE;
         return true;
     case WM_ENABLE:
         // A message box or the Open dialog has gone: lists that came meanwhile are opened.

@@ -14,8 +14,9 @@ inline constexpr UINT kTakePickedText = WM_APP + 1;
 /// choice, and the current entry's item takes its place.
 inline constexpr UINT kHighlightPlayingItem = WM_APP + 2;
 
-/// Posted to the running window by a second start without lists: it comes to the front.
-/// Another copy of the program sends it, so its number stays as it is.
+/// Sent to the running window by a second start without lists: it comes to the front (or its
+/// message box does) and answers TRUE. Another copy of the program sends it, so its number
+/// stays as it is.
 inline constexpr UINT kComeForward = WM_APP + 3;
 
 /// Posted to open the lists waiting in the window, from its message loop.
