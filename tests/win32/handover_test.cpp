@@ -480,12 +480,15 @@ int main() {
         std::printf("no temporary folder\n");
         return 1;
     }
-    for (unsigned attempt = 0;; ++attempt) {
+    bool made = false;
+    for (unsigned attempt = 0; attempt < 100 && !made; ++attempt) {
         folder = std::wstring(temp, length) + L"velquist-handover-" +
                  std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(attempt);
-        if (CreateDirectoryW(folder.c_str(), nullptr)) {
-            break;
-        }
+        made = CreateDirectoryW(folder.c_str(), nullptr) != 0;
+    }
+    if (!made) {
+        std::printf("no folder of the test's own could be made\n");
+        return 1;
     }
 
     for (const int starts : {2, 5, 20}) {
