@@ -173,6 +173,44 @@ std::optional<std::string> RecordingPlatform::chooseFileToOpen(const std::string
     return answer;
 }
 
+std::vector<std::string> RecordingPlatform::launchedPaths() const {
+    std::vector<std::string> paths;
+    for (const Launch& launch : launches) {
+        paths.push_back(launch.path);
+    }
+    return paths;
+}
+
+std::vector<std::string> RecordingPlatform::messageTexts() const {
+    std::vector<std::string> texts;
+    for (const Message& message : messages) {
+        texts.push_back(message.text);
+    }
+    return texts;
+}
+
+std::vector<std::uint64_t> RecordingPlatform::releasedProcesses() const {
+    std::vector<std::uint64_t> processes;
+    for (const PlayerIdentity& player : releasedPlayers) {
+        processes.push_back(player.process);
+    }
+    return processes;
+}
+
+std::vector<std::string>
+RecordingPlatform::calls(std::initializer_list<std::string_view> kinds) const {
+    std::vector<std::string> found;
+    for (const std::string& line : log) {
+        for (const std::string_view kind : kinds) {
+            if (std::string_view(line).substr(0, kind.size()) == kind) {
+                found.push_back(line);
+                break;
+            }
+        }
+    }
+    return found;
+}
+
 void RecordingPlatform::setClockRunning(bool on) {
     log.push_back(on ? "clock on" : "clock off");
     clockSwitches.push_back(on);

@@ -2,15 +2,19 @@
 
 // A platform for the logic's tests: it answers from what the test set up and records every
 // call it gets, in order, so a test can check what the logic asked of the outside world.
+// Tests check outcomes (what was opened, closed, ended, shown) and read the whole log only
+// where the order of calls is the point.
 
 #include "platform/platform.h"
 
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velquist {
@@ -75,6 +79,17 @@ public:
         std::size_t launchesBefore = 0;
     };
     std::vector<Await> awaits;
+
+    // --- Outcomes, read plainly -----------------------------------------------------------
+    // The path of each file opened with the SPC player, in order.
+    std::vector<std::string> launchedPaths() const;
+    // The text of each message shown, in order.
+    std::vector<std::string> messageTexts() const;
+    // The process number of each player given back, in order.
+    std::vector<std::uint64_t> releasedProcesses() const;
+    // The lines of `log` that start with one of `kinds` ("find ", "locate "...), in order: for
+    // the few tests whose point is the order of some calls, or that a call was never made.
+    std::vector<std::string> calls(std::initializer_list<std::string_view> kinds) const;
 
     // --- Platform -----------------------------------------------------------------------
     LaunchResult openWithSpcPlayer(const std::string& path,

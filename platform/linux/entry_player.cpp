@@ -1,8 +1,8 @@
 #include "platform/linux/entry_player.h"
 
-#include "platform/linux/media_players.h"
-#include "platform/linux/process_tree.h"
-#include "platform/linux/session_bus.h"
+#include "platform/linux/bus/mpris_players.h"
+#include "platform/linux/bus/session_bus.h"
+#include "platform/linux/process/process_tree.h"
 
 #include <unistd.h>
 

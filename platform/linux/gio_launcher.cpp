@@ -1,6 +1,6 @@
 #include "platform/linux/gio_launcher.h"
 
-#include "platform/linux/process_tree.h"
+#include "platform/linux/process/process_tree.h"
 
 #include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>

@@ -1,11 +1,11 @@
 // The operating system's services on Linux: each call goes to the part that does that job.
 #include "platform/linux/entry_player.h"
-#include "platform/linux/file_system.h"
 #include "platform/linux/gio_launcher.h"
-#include "platform/linux/process_termination.h"
-#include "platform/linux/x11_close_request.h"
-#include "platform/linux/x11_player_window.h"
-#include "platform/linux/x11_window_lookup.h"
+#include "platform/linux/posix_file_system.h"
+#include "platform/linux/process/process_termination.h"
+#include "platform/linux/x11/x11_close_request.h"
+#include "platform/linux/x11/x11_player_window.h"
+#include "platform/linux/x11/x11_window_lookup.h"
 #include "platform/platform.h"
 
 namespace velquist {

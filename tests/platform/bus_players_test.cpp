@@ -6,7 +6,7 @@
 // answers its current track.
 
 #include "platform/linux/entry_player.h"
-#include "platform/linux/process_tree.h"
+#include "platform/linux/process/process_tree.h"
 #include "temp_folder.h"
 
 #include <gio/gio.h>

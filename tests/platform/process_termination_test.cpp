@@ -1,8 +1,8 @@
 // Asking the player's processes to end: the player and what it started end; a bystander, a
 // process whose number the player once had, and the program itself are never signalled.
 
-#include "platform/linux/process_termination.h"
-#include "platform/linux/process_tree.h"
+#include "platform/linux/process/process_termination.h"
+#include "platform/linux/process/process_tree.h"
 
 #include <gtest/gtest.h>
 

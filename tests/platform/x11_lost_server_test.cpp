@@ -2,7 +2,7 @@
 // Xlib's default handlers would end the program instead. The test starts an X server of its
 // own, so that it can end it in the middle of a session.
 
-#include "platform/linux/x11_session.h"
+#include "platform/linux/x11/x11_session.h"
 #include "platform/platform.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // of real processes on a virtual X server. CTest runs this program twice: on a bare server
 // and with a window manager (openbox).
 
-#include "platform/linux/process_tree.h"
+#include "platform/linux/process/process_tree.h"
 #include "platform/platform.h"
 #include "tests/platform/x11_window_process.h"
 

@@ -1,6 +1,7 @@
 // Playing a list against the recording platform: each case opens a list, runs a script of
-// user actions and clock ticks, and checks every call the logic made, in order, and where
-// the play position ended.
+// user actions and clock ticks, and checks what came of it: the files opened with the SPC
+// player, the player windows asked to close, the messages shown, and where the play position
+// and the clock ended.
 
 #include "core/paths.h"
 #include "form/main_form.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -18,9 +20,10 @@ namespace velquist {
 namespace {
 
 using Strings = std::vector<std::string>;
+using Windows = std::vector<WindowId>;
 
 // A stand-in for the SPC player: opening a file shows a window titled with the file's name
-// and " - WinSPC"; a close request closes it.
+// and " - WinSPC" (windows 1, 2, ... in order); a close request closes it.
 struct FakePlayer {
     RecordingPlatform& platform;
     bool showsWindow = true;
@@ -41,11 +44,16 @@ struct PlayCase {
     std::string list;            // the list opened first, as /lists/list.spl ("" for none)
     std::set<std::string> files; // files that exist
     std::string script;          // actions, see runFormScript()
-    Strings expectedLog;         // the platform calls after the list was opened
+    Strings opened;              // the files opened with the player after the list was opened
+    Windows closed;              // the windows asked to close
+    Strings messages;            // the messages shown
     std::int64_t entryIndex;     // txtSpcCount afterwards
     bool clockOn;                // the clock afterwards
     bool playerShowsWindow = true;
     bool closeRequestsSucceed = true;
+    // Windows open before the script runs, by title (numbered from 50, apart from the
+    // player's).
+    std::map<std::string, WindowId> otherWindows = {};
 };
 
 class Playback : public ::testing::TestWithParam<PlayCase> {
@@ -72,14 +80,19 @@ TEST_P(Playback, RunsTheScript) {
     platform.ordinaryFiles = c.files;
     player.showsWindow = c.playerShowsWindow;
     platform.closeRequestsSucceed = c.closeRequestsSucceed;
+    platform.windowsByTitle = c.otherWindows;
     if (!c.list.empty()) {
         openList("/lists/list.spl", c.list);
     }
-    platform.log.clear();
 
     runFormScript(form, platform, c.script);
 
-    EXPECT_EQ(platform.log, c.expectedLog);
+    EXPECT_EQ(platform.launchedPaths(), c.opened);
+    for (const auto& launch : platform.launches) {
+        EXPECT_EQ(launch.workingDirectory, "/opt/velquist") << launch.path;
+    }
+    EXPECT_EQ(platform.closeRequests, c.closed);
+    EXPECT_EQ(platform.messageTexts(), c.messages);
     EXPECT_EQ(form.state().txtSpcCount, c.entryIndex);
     EXPECT_EQ(form.state().clockOn, c.clockOn);
     EXPECT_EQ(platform.clockRunning, c.clockOn);
@@ -87,7 +100,9 @@ TEST_P(Playback, RunsTheScript) {
 
 const std::string kTwoEntries = "a.spc,002\r\nb.spc,001\r\n";
 const std::set<std::string> kBothFiles = {"/lists/a.spc", "/lists/b.spc"};
-const char* kMissing = "message The file in the text box does not exist.";
+const char* kA = "/lists/a.spc";
+const char* kB = "/lists/b.spc";
+const char* kMissing = "The file in the text box does not exist.";
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, Playback,
@@ -96,37 +111,36 @@ INSTANTIATE_TEST_SUITE_P(
                  kTwoEntries,
                  kBothFiles,
                  "play; tick 3",
-                 {"lookup /lists/a.spc", "open /lists/a.spc in /opt/velquist", "clock on",
-                  "find a.spc - WinSPC", "close 1", "lookup /lists/b.spc",
-                  "open /lists/b.spc in /opt/velquist", "clock on", "find b.spc - WinSPC",
-                  "close 2", "clock off"},
+                 {kA, kB},
+                 {1, 2},
+                 {},
                  1,
                  false},
         PlayCase{"NothingHappensBeforeTheTime",
                  kTwoEntries,
                  kBothFiles,
                  "play; tick",
-                 {"lookup /lists/a.spc", "open /lists/a.spc in /opt/velquist", "clock on"},
+                 {kA},
+                 {},
+                 {},
                  0,
                  true},
         PlayCase{"PlayAfterTheEndPlaysTheLastEntryAgain",
                  kTwoEntries,
                  kBothFiles,
                  "play; tick 3; play; tick",
-                 {"lookup /lists/a.spc", "open /lists/a.spc in /opt/velquist", "clock on",
-                  "find a.spc - WinSPC", "close 1", "lookup /lists/b.spc",
-                  "open /lists/b.spc in /opt/velquist", "clock on", "find b.spc - WinSPC",
-                  "close 2", "clock off", "lookup /lists/b.spc",
-                  "open /lists/b.spc in /opt/velquist", "clock on", "find b.spc - WinSPC",
-                  "close 3", "clock off"},
+                 {kA, kB, kB},
+                 {1, 2, 3},
+                 {},
                  1,
                  false},
         PlayCase{"WindowNotFoundStopsOnTheCurrentEntry",
                  kTwoEntries,
                  kBothFiles,
                  "play; tick 2",
-                 {"lookup /lists/a.spc", "open /lists/a.spc in /opt/velquist", "clock on",
-                  "find a.spc - WinSPC", "clock off"},
+                 {kA},
+                 {},
+                 {},
                  0,
                  false,
                  /*playerShowsWindow=*/false},
@@ -134,9 +148,9 @@ INSTANTIATE_TEST_SUITE_P(
                  kTwoEntries,
                  kBothFiles,
                  "play; tick 2",
-                 {"lookup /lists/a.spc", "open /lists/a.spc in /opt/velquist", "clock on",
-                  "find a.spc - WinSPC", "close 1", "message Error posting message.",
-                  "lookup /lists/b.spc", "open /lists/b.spc in /opt/velquist", "clock on"},
+                 {kA, kB},
+                 {1},
+                 {"Error posting message."},
                  1,
                  true,
                  true,
@@ -147,41 +161,59 @@ INSTANTIATE_TEST_SUITE_P(
                  "a.spc,002\r\nb.spc,003\r\n",
                  {"/lists/a.spc"},
                  "play; tick 2; tick",
-                 {"lookup /lists/a.spc", "open /lists/a.spc in /opt/velquist", "clock on",
-                  "find a.spc - WinSPC", "close 1", "lookup /lists/b.spc", kMissing,
-                  "find b.spc - WinSPC", "clock off"},
+                 {kA},
+                 {1},
+                 {kMissing},
                  1,
                  false},
         PlayCase{"EditedTimeBoxIsWhatCounts",
                  kTwoEntries,
                  kBothFiles,
                  "play; time 005; tick 4",
-                 {"lookup /lists/a.spc", "open /lists/a.spc in /opt/velquist", "clock on"},
+                 {kA},
+                 {},
+                 {},
                  0,
                  true},
         PlayCase{"EditedTimeBoxEndsTheEntryAtItsTime",
                  kTwoEntries,
                  kBothFiles,
                  "play; tick; time 4; tick 3",
-                 {"lookup /lists/a.spc", "open /lists/a.spc in /opt/velquist", "clock on",
-                  "find a.spc - WinSPC", "close 1", "lookup /lists/b.spc",
-                  "open /lists/b.spc in /opt/velquist", "clock on"},
+                 {kA, kB},
+                 {1},
+                 {},
                  1,
                  true},
+        // The window closed is the one titled with the typed name, not the player's.
         PlayCase{"EditedNameBoxChangesTheTitleSought",
                  kTwoEntries,
                  kBothFiles,
                  "play; name other.spc; tick 2",
-                 {"lookup /lists/a.spc", "open /lists/a.spc in /opt/velquist", "clock on",
-                  "find other.spc - WinSPC", "clock off"},
+                 {kA, kB},
+                 {50},
+                 {},
+                 1,
+                 true,
+                 true,
+                 true,
+                 {{"other.spc - WinSPC", 50}}},
+        // Without a window of the typed name, nothing is closed and the list stops there.
+        PlayCase{"EditedNameBoxWithoutItsWindowStops",
+                 kTwoEntries,
+                 kBothFiles,
+                 "play; name other.spc; tick 2",
+                 {kA},
+                 {},
+                 {},
                  0,
                  false},
         PlayCase{"PlayDuringPlayRestartsTheCount",
                  kTwoEntries,
                  kBothFiles,
                  "play; tick; play; tick",
-                 {"lookup /lists/a.spc", "open /lists/a.spc in /opt/velquist", "clock on",
-                  "lookup /lists/a.spc", "open /lists/a.spc in /opt/velquist", "clock on"},
+                 {kA, kA},
+                 {},
+                 {},
                  0,
                  true},
         // The media controls: Next ends the entry as its time would, Stop closes its player.
@@ -189,36 +221,36 @@ INSTANTIATE_TEST_SUITE_P(
                  kTwoEntries,
                  kBothFiles,
                  "play; next; tick",
-                 {"lookup /lists/a.spc", "open /lists/a.spc in /opt/velquist", "clock on",
-                  "find a.spc - WinSPC", "close 1", "lookup /lists/b.spc",
-                  "open /lists/b.spc in /opt/velquist", "clock on", "find b.spc - WinSPC",
-                  "close 2", "clock off"},
+                 {kA, kB},
+                 {1, 2},
+                 {},
                  1,
                  false},
         PlayCase{"NextAndStopWhileStoppedDoNothing",
                  kTwoEntries,
                  kBothFiles,
                  "next; stop; play; tick 3; next; stop",
-                 {"lookup /lists/a.spc", "open /lists/a.spc in /opt/velquist", "clock on",
-                  "find a.spc - WinSPC", "close 1", "lookup /lists/b.spc",
-                  "open /lists/b.spc in /opt/velquist", "clock on", "find b.spc - WinSPC",
-                  "close 2", "clock off"},
+                 {kA, kB},
+                 {1, 2},
+                 {},
                  1,
                  false},
         PlayCase{"StopClosesThePlayerAndStaysOnTheEntry",
                  kTwoEntries,
                  kBothFiles,
                  "play; tick; stop",
-                 {"lookup /lists/a.spc", "open /lists/a.spc in /opt/velquist", "clock on",
-                  "find a.spc - WinSPC", "close 1", "clock off"},
+                 {kA},
+                 {1},
+                 {},
                  0,
                  false},
         PlayCase{"StopWithNoPlayerWindowStopsQuietly",
                  kTwoEntries,
                  kBothFiles,
                  "play; stop",
-                 {"lookup /lists/a.spc", "open /lists/a.spc in /opt/velquist", "clock on",
-                  "find a.spc - WinSPC", "clock off"},
+                 {kA},
+                 {},
+                 {},
                  0,
                  false,
                  /*playerShowsWindow=*/false},
@@ -226,58 +258,70 @@ INSTANTIATE_TEST_SUITE_P(
                  kTwoEntries,
                  kBothFiles,
                  "resume; tick; resume; tick",
-                 {"lookup /lists/a.spc", "open /lists/a.spc in /opt/velquist", "clock on",
-                  "find a.spc - WinSPC", "close 1", "lookup /lists/b.spc",
-                  "open /lists/b.spc in /opt/velquist", "clock on"},
+                 {kA, kB},
+                 {1},
+                 {},
                  1,
                  true},
-        PlayCase{"PlayBeforeAnyList", "", {}, "play", {"lookup /elsewhere/", kMissing}, 0, false},
+        PlayCase{"PlayBeforeAnyList", "", {}, "play", {}, {}, {kMissing}, 0, false},
+        // The entries after the second list's open are its own, from its folder.
         PlayCase{"SecondListOpenedDuringPlay",
                  kTwoEntries,
                  {"/lists/a.spc", "/other/b.spc", "/other/c.spc"},
                  "play; tick; open /other/two.spl c.spc,001|; tick; tick; tick",
-                 {"lookup /lists/a.spc", "open /lists/a.spc in /opt/velquist", "clock on",
-                  "dialog Open Spc List | Spc List (*.spl) | *.spl", "cd /other",
-                  "read /other/two.spl", "find a.spc - WinSPC", "close 1", "lookup /other/b.spc",
-                  "open /other/b.spc in /opt/velquist", "clock on", "find b.spc - WinSPC",
-                  "close 2", "lookup /other/c.spc", "open /other/c.spc in /opt/velquist",
-                  "clock on", "find c.spc - WinSPC", "close 3", "clock off"},
+                 {kA, "/other/b.spc", "/other/c.spc"},
+                 {1, 2, 3},
+                 {},
                  2,
                  false},
         PlayCase{"ThreeCharacterTimesUnder100EndTheirEntry",
                  "a.spc,090\r\n",
                  {"/lists/a.spc"},
                  "play; tick 89",
-                 {"lookup /lists/a.spc", "open /lists/a.spc in /opt/velquist", "clock on"},
+                 {kA},
+                 {},
+                 {},
                  0,
                  true},
+        // The name's backslash is a folder in the path opened; the title sought is the name
+        // as the list gives it.
         PlayCase{"BackslashesInNamesAreFolders",
                  "sub\\a.spc,001\r\n",
                  {"/lists/sub/a.spc"},
                  "play; tick",
-                 {"lookup /lists/sub/a.spc", "open /lists/sub/a.spc in /opt/velquist", "clock on",
-                  "find sub\\a.spc - WinSPC", "clock off"},
+                 {"/lists/sub/a.spc"},
+                 {50},
+                 {},
                  0,
-                 false},
+                 false,
+                 true,
+                 true,
+                 {{"sub\\a.spc - WinSPC", 50}}},
         PlayCase{"OnlySpcFilesAreOpened",
                  "run.sh,001\r\n",
                  {"/lists/run.sh"},
                  "play",
-                 {"lookup /lists/run.sh", "message run.sh is not an SPC file."},
+                 {},
+                 {},
+                 {"run.sh is not an SPC file."},
                  0,
                  false},
         PlayCase{"ExtensionCaseDoesNotMatter",
                  "A.SPC,001\r\n",
                  {"/lists/A.SPC"},
                  "play",
-                 {"lookup /lists/A.SPC", "open /lists/A.SPC in /opt/velquist", "clock on"},
+                 {"/lists/A.SPC"},
+                 {},
+                 {},
                  0,
                  true},
         PlayCase{"ASpcInsideTheNameIsNotEnough",
                  "a.spc.desktop,001\r\n",
                  {"/lists/a.spc.desktop"},
                  "play",
-                 {"lookup /lists/a.spc.desktop", "message a.spc.desktop is not an SPC file."},
+                 {},
+                 {},
+                 {"a.spc.desktop is not an SPC file."},
                  0,
                  false}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -393,9 +437,7 @@ TEST_P(PlaybackWithoutCurrentDirectory, TheEntryIsAMissingFile) {
         EXPECT_EQ(message.text, "The file in the text box does not exist.");
         EXPECT_EQ(message.style, MessageStyle::Warning);
     }
-    for (const std::string& line : platform.log) {
-        EXPECT_NE(line.rfind("lookup ", 0), 0U) << line;
-    }
+    EXPECT_EQ(platform.calls({"lookup "}), Strings{}); // no file under the root is looked up
     EXPECT_TRUE(platform.launches.empty());
     EXPECT_FALSE(form.state().clockOn);
     EXPECT_TRUE(platform.clockSwitches.empty());

@@ -1,6 +1,7 @@
 // Ending the entry's player at its time, by each rule in turn: each case sets up what the
 // system finds for the first entry of a two-entry list, lets its time pass, and checks what
-// was closed, quit, stopped or asked to end, and whether the list went on.
+// was closed, quit, stopped or asked to end, and whether the list went on (not the calls
+// that found them).
 
 #include "form/main_form.h"
 #include "platform/fake/recording_platform.h"
@@ -55,13 +56,16 @@ TEST_P(PlayerEnding, EndsTheEntrysPlayerByTheFirstRuleThatApplies) {
     EXPECT_EQ(platform.endings, c.endings);
     EXPECT_EQ(form.state().txtSpcCount, c.movedOn ? 1 : 0);
     EXPECT_EQ(form.state().clockOn, c.movedOn);
-    EXPECT_EQ(platform.launches.size(), c.movedOn ? 2u : 1u);
+    const Strings opened =
+        c.movedOn ? Strings{"/lists/a.spc", "/lists/b.spc"} : Strings{"/lists/a.spc"};
+    EXPECT_EQ(platform.launchedPaths(), opened);
 }
 
-// A player whose window was asked to close may still hold the names the next launch goes to
-// (a player the desktop starts by name, one that keeps one copy running): the system is given
-// the chance to wait for it, right after the close and before the next launch. A player quit,
-// stopped or asked to end is not waited for here.
+// The order matters here. A player whose window was asked to close may still hold the names
+// the next launch goes to (a player the desktop starts by name, one that keeps one copy
+// running): were the next file opened first, it could go to the closing copy and be lost with
+// it. So the system is given the chance to wait for it, right after the close and before the
+// next launch. A player quit, stopped or asked to end is not waited for here.
 TEST_P(PlayerEnding, OnlyAPlayerWhoseWindowClosedIsAwaitedBeforeTheNextLaunch) {
     const EndingCase& c = GetParam();
     RecordingPlatform platform;
@@ -157,7 +161,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {"close 3000"},
                    true},
         // The file was handed to the user's own player: it is only asked to stop, its
-        // window is never closed, it is never quit or asked to end.
+        // window is never closed, it is never quit or asked to end (the endings are compared
+        // whole, so any of those would show).
         EndingCase{"UsersOwnPlayerIsOnlyStopped",
                    handedOver(),
                    [](RecordingPlatform& p) {

@@ -1,7 +1,8 @@
 // Closing the player that was started for the entry when no window carries the entry's
 // title: each case plays a two-entry list against the recording platform, where every
 // launch starts a new player (process 101, 102, ...; its own window is that number times
-// ten), and checks every call the logic made, in order.
+// ten), and checks what came of it: the files opened, how each player was ended, which
+// players were given back, and where the play position and the clock ended.
 
 #include "core/paths.h"
 #include "form/main_form.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@ namespace velquist {
 namespace {
 
 using Strings = std::vector<std::string>;
+using Processes = std::vector<std::uint64_t>;
 
 struct PlayerCase {
     const char* name;
@@ -24,34 +27,37 @@ struct PlayerCase {
     bool titledWindows; // the players title their windows "<name> - WinSPC"
     bool ownWindows;    // the players show a window that the system can tie to them
     bool launchTellsPlayer;
-    Strings expectedLog;
+    Strings opened;     // the files opened with the player
+    Strings endings;    // each player closed, quit, stopped or asked to end
+    Processes released; // the players given back
     std::int64_t entryIndex;
     bool clockOn;
 };
 
-class PlayerWindow : public ::testing::TestWithParam<PlayerCase> {
+// The two-entry list a.spc (2 s), b.spc (1 s) open, and the case's players.
+class PlayerWindowFixture {
 protected:
     RecordingPlatform platform;
     MainForm form{platform};
 
-    void SetUp() override {
-        const PlayerCase& c = GetParam();
+    void setUp(bool titledWindows, bool ownWindows, bool launchTellsPlayer) {
         form.Form_Load();
         platform.ordinaryFiles = {"/lists/a.spc", "/lists/b.spc"};
         platform.fileContents["/lists/list.spl"] = {true, "a.spc,002\r\nb.spc,001\r\n", {}};
         platform.dialogAnswers.push_back("/lists/list.spl");
         form.cmdOpen_Click();
-        if (c.launchTellsPlayer) {
+        if (launchTellsPlayer) {
             for (std::uint64_t process = 101; process <= 105; ++process) {
                 platform.startedPlayers.push_back({process, process * 7});
-                if (c.ownWindows) {
+                if (ownWindows) {
                     platform.windowsByPlayer[process] = process * 10;
                 }
             }
         }
         WindowId nextTitled = 1;
-        platform.onLaunch = [this, c, nextTitled](const RecordingPlatform::Launch& launch) mutable {
-            if (c.titledWindows) {
+        platform.onLaunch = [this, titledWindows,
+                             nextTitled](const RecordingPlatform::Launch& launch) mutable {
+            if (titledWindows) {
                 platform.windowsByTitle[fileNameOf(PathStyle::Posix, launch.path) + " - WinSPC"] =
                     nextTitled++;
             }
@@ -60,42 +66,43 @@ protected:
     }
 };
 
+class PlayerWindow : public PlayerWindowFixture, public ::testing::TestWithParam<PlayerCase> {
+protected:
+    void SetUp() override {
+        const PlayerCase& c = GetParam();
+        setUp(c.titledWindows, c.ownWindows, c.launchTellsPlayer);
+    }
+};
+
 TEST_P(PlayerWindow, ClosesOnlyTheEntrysOwnPlayer) {
     const PlayerCase& c = GetParam();
     runFormScript(form, platform, c.script);
-    EXPECT_EQ(platform.log, c.expectedLog);
+    EXPECT_EQ(platform.launchedPaths(), c.opened);
+    EXPECT_EQ(platform.endings, c.endings);
+    EXPECT_EQ(platform.releasedProcesses(), c.released);
     EXPECT_EQ(form.state().txtSpcCount, c.entryIndex);
     EXPECT_EQ(form.state().clockOn, c.clockOn);
-    // Every player the logic was told of is given back exactly once by the end.
+    // Once stopped, the logic holds no player: every one it was told of was given back.
     if (!c.clockOn) {
         EXPECT_FALSE(form.state().player.known());
-        std::vector<std::uint64_t> released;
-        for (const auto& player : platform.releasedPlayers) {
-            released.push_back(player.process);
-        }
-        std::vector<std::uint64_t> started;
-        for (std::uint64_t process = 101; process < 101 + platform.launches.size(); ++process) {
-            started.push_back(process);
-        }
-        EXPECT_EQ(released, c.launchTellsPlayer ? started : std::vector<std::uint64_t>{});
     }
 }
 
-const char* kOpenA = "open /lists/a.spc in /opt/velquist";
-const char* kOpenB = "open /lists/b.spc in /opt/velquist";
+const char* kA = "/lists/a.spc";
+const char* kB = "/lists/b.spc";
 
 INSTANTIATE_TEST_SUITE_P(
     Ticks, PlayerWindow,
     ::testing::Values(
-        // The title rule comes first and is unchanged: the player's own window is not sought.
+        // The title rule comes first: the titled windows close, never the players' own.
         PlayerCase{"TitledWindowFound",
                    "play; tick 3",
                    true,
                    true,
                    true,
-                   {"lookup /lists/a.spc", kOpenA, "clock on", "find a.spc - WinSPC", "close 1",
-                    "release player 101", "lookup /lists/b.spc", kOpenB, "clock on",
-                    "find b.spc - WinSPC", "close 2", "release player 102", "clock off"},
+                   {kA, kB},
+                   {"close 1", "close 2"},
+                   {101, 102},
                    1,
                    false},
         PlayerCase{"OnlyTheStartedPlayersWindowFound",
@@ -103,11 +110,9 @@ INSTANTIATE_TEST_SUITE_P(
                    false,
                    true,
                    true,
-                   {"lookup /lists/a.spc", kOpenA, "clock on", "find a.spc - WinSPC",
-                    "locate player 101", "find player 101", "close 1010", "release player 101",
-                    "lookup /lists/b.spc", kOpenB, "clock on", "find b.spc - WinSPC",
-                    "locate player 102", "find player 102", "close 1020", "release player 102",
-                    "clock off"},
+                   {kA, kB},
+                   {"close 1010", "close 1020"},
+                   {101, 102},
                    1,
                    false},
         // A started player without a window that offers no control is asked to end.
@@ -116,18 +121,21 @@ INSTANTIATE_TEST_SUITE_P(
                    false,
                    false,
                    true,
-                   {"lookup /lists/a.spc", kOpenA, "clock on", "find a.spc - WinSPC",
-                    "locate player 101", "find player 101", "quit 101", "terminate 101",
-                    "release player 101", "lookup /lists/b.spc", kOpenB, "clock on"},
+                   {kA, kB},
+                   {"terminate 101"},
+                   {101},
                    1,
                    true},
-        // A launch that does not say what it started leaves the title rule alone.
+        // A launch that does not say what it started leaves the title rule alone: nothing is
+        // ended and the list stops there.
         PlayerCase{"UnknownPlayerIsNeverSought",
                    "play; tick 2",
                    false,
                    false,
                    false,
-                   {"lookup /lists/a.spc", kOpenA, "clock on", "find a.spc - WinSPC", "clock off"},
+                   {kA},
+                   {},
+                   {},
                    0,
                    false},
         // Another name typed into the name box changes the title sought, not the player.
@@ -136,22 +144,21 @@ INSTANTIATE_TEST_SUITE_P(
                    false,
                    true,
                    true,
-                   {"lookup /lists/a.spc", kOpenA, "clock on", "find other.spc - WinSPC",
-                    "locate player 101", "find player 101", "close 1010", "release player 101",
-                    "lookup /lists/b.spc", kOpenB, "clock on"},
+                   {kA, kB},
+                   {"close 1010"},
+                   {101},
                    1,
                    true},
-        // Play pressed again: the first player keeps playing and is never closed; the
-        // second launch's player is the entry's player.
+        // Play pressed again: the first player keeps playing and is never closed, only given
+        // back; the second launch's player is the entry's player.
         PlayerCase{"PlayAgainClosesTheNewLaunchsPlayer",
                    "play; tick; play; tick 2",
                    false,
                    true,
                    true,
-                   {"lookup /lists/a.spc", kOpenA, "clock on", "lookup /lists/a.spc", kOpenA,
-                    "release player 101", "clock on", "find a.spc - WinSPC", "locate player 102",
-                    "find player 102", "close 1020", "release player 102", "lookup /lists/b.spc",
-                    kOpenB, "clock on"},
+                   {kA, kA, kB},
+                   {"close 1020"},
+                   {101, 102},
                    1,
                    true},
         // After the list's end, an earlier entry's player is never sought again.
@@ -160,38 +167,43 @@ INSTANTIATE_TEST_SUITE_P(
                    false,
                    true,
                    true,
-                   {"lookup /lists/a.spc",
-                    kOpenA,
-                    "clock on",
-                    "find a.spc - WinSPC",
-                    "locate player 101",
-                    "find player 101",
-                    "close 1010",
-                    "release player 101",
-                    "lookup /lists/b.spc",
-                    kOpenB,
-                    "clock on",
-                    "find b.spc - WinSPC",
-                    "locate player 102",
-                    "find player 102",
-                    "close 1020",
-                    "release player 102",
-                    "clock off",
-                    "lookup /lists/b.spc",
-                    kOpenB,
-                    "clock on",
-                    "find b.spc - WinSPC",
-                    "locate player 103",
-                    "find player 103",
-                    "close 1030",
-                    "release player 103",
-                    "clock off"},
+                   {kA, kB, kB},
+                   {"close 1010", "close 1020", "close 1030"},
+                   {101, 102, 103},
                    1,
                    false}),
     [](const ::testing::TestParamInfo<PlayerCase>& info) { return info.param.name; });
 
+// The order matters here: a window titled for the entry may belong to a player the user
+// started (or the system handed the file to), and the title rule is the one the user can see
+// and steer through the name box. So the title is sought first, and the started player's own
+// window only when no window has the title; when one has it, the player's window is not even
+// looked for.
+class PlayerWindowOrder : public PlayerWindowFixture, public ::testing::Test {};
+
+TEST_F(PlayerWindowOrder, TheTitleIsSoughtBeforeTheStartedPlayersWindow) {
+    setUp(/*titledWindows=*/false, /*ownWindows=*/true, /*launchTellsPlayer=*/true);
+    runFormScript(form, platform, "play; tick 2");
+    EXPECT_EQ(platform.calls({"find ", "locate "}),
+              (Strings{"find a.spc - WinSPC", "locate player 101", "find player 101"}));
+}
+
+TEST_F(PlayerWindowOrder, AWindowWithTheTitleLeavesThePlayersWindowUnsought) {
+    setUp(/*titledWindows=*/true, /*ownWindows=*/true, /*launchTellsPlayer=*/true);
+    runFormScript(form, platform, "play; tick 2");
+    EXPECT_EQ(platform.calls({"find ", "locate "}), Strings{"find a.spc - WinSPC"});
+}
+
+// A launch that does not say what it started: no player is looked for, only the title.
+TEST_F(PlayerWindowOrder, ALaunchThatTellsNoPlayerSeeksOnlyTheTitle) {
+    setUp(/*titledWindows=*/false, /*ownWindows=*/true, /*launchTellsPlayer=*/false);
+    runFormScript(form, platform, "play; tick 2");
+    EXPECT_EQ(platform.calls({"find ", "locate "}), Strings{"find a.spc - WinSPC"});
+}
+
 // A missing next file starts nothing: when its time comes only its title is sought, never
-// the player of the entry before.
+// the player of the entry before (its window, still known to the system, is not closed
+// again).
 TEST(PlayerWindowMissingFile, AnEarlierEntrysPlayerIsNotSought) {
     RecordingPlatform platform;
     MainForm form{platform};
@@ -202,25 +214,20 @@ TEST(PlayerWindowMissingFile, AnEarlierEntrysPlayerIsNotSought) {
     form.cmdOpen_Click();
     platform.startedPlayers = {{101, 1}};
     platform.windowsByPlayer[101] = 1010;
-    platform.log.clear();
 
     form.cmdPlay_Click();
     for (int i = 0; i < 3; ++i) {
         form.Timer1_Timer();
     }
-    const Strings expected = {"lookup /lists/a.spc",
-                              "open /lists/a.spc in /opt/velquist",
-                              "clock on",
-                              "find a.spc - WinSPC",
-                              "locate player 101",
-                              "find player 101",
-                              "close 1010",
-                              "release player 101",
-                              "lookup /lists/b.spc",
-                              "message The file in the text box does not exist.",
-                              "find b.spc - WinSPC",
-                              "clock off"};
-    EXPECT_EQ(platform.log, expected);
+
+    EXPECT_EQ(platform.launchedPaths(), Strings{"/lists/a.spc"});
+    EXPECT_EQ(platform.endings, Strings{"close 1010"});
+    EXPECT_EQ(platform.releasedProcesses(), Processes{101});
+    EXPECT_EQ(platform.messageTexts(), Strings{"The file in the text box does not exist."});
+    EXPECT_EQ(platform.lookups, (Strings{"a.spc - WinSPC", "b.spc - WinSPC"}));
+    EXPECT_EQ(form.state().txtSpcCount, 1);
+    EXPECT_FALSE(form.state().clockOn);
+    EXPECT_FALSE(form.state().player.known());
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace velquist {
 namespace {
@@ -59,14 +60,13 @@ TEST_F(RemovedListFolder, EntriesAreMissingFilesNotFilesUnderTheRoot) {
 
     fs::remove_all(lists);
     EXPECT_EQ(platform.currentDirectory(), "");
-    const auto logBefore = platform.log.size();
+    platform.log.clear();
     form.cmdPlay_Click();
 
-    ASSERT_EQ(platform.messages.size(), 1U);
-    EXPECT_EQ(platform.messages[0].text, "The file in the text box does not exist.");
-    for (auto i = logBefore; i < platform.log.size(); ++i) {
-        EXPECT_NE(platform.log[i].rfind("lookup ", 0), 0U) << platform.log[i];
-    }
+    EXPECT_EQ(platform.messageTexts(),
+              std::vector<std::string>{"The file in the text box does not exist."});
+    // No file is looked up: not even the one of the same name under the root.
+    EXPECT_EQ(platform.calls({"lookup "}), std::vector<std::string>{});
     EXPECT_TRUE(platform.launches.empty());
     EXPECT_FALSE(form.state().clockOn);
 }

@@ -2,7 +2,7 @@
 
 // The titles of top-level windows, as UTF-8.
 
-#include "platform/linux/x11_session.h"
+#include "platform/linux/x11/x11_session.h"
 
 #include <optional>
 #include <string>

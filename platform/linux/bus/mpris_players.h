@@ -3,7 +3,7 @@
 // The players on the session bus that offer the desktop's media player control (MPRIS,
 // org.mpris.MediaPlayer2.*): which one plays a file, and asking one to quit or to stop.
 
-#include "platform/linux/session_bus.h"
+#include "platform/linux/bus/session_bus.h"
 #include "platform/platform.h"
 
 #include <optional>

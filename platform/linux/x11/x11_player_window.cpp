@@ -1,10 +1,10 @@
-#include "platform/linux/x11_player_window.h"
+#include "platform/linux/x11/x11_player_window.h"
 
-#include "platform/linux/process_tree.h"
-#include "platform/linux/x11_clients.h"
-#include "platform/linux/x11_properties.h"
-#include "platform/linux/x11_session.h"
-#include "platform/linux/x11_window_owner.h"
+#include "platform/linux/process/process_tree.h"
+#include "platform/linux/x11/x11_clients.h"
+#include "platform/linux/x11/x11_properties.h"
+#include "platform/linux/x11/x11_session.h"
+#include "platform/linux/x11/x11_window_owner.h"
 
 #include <xcb/xcb.h>
 

@@ -1,7 +1,7 @@
-#include "platform/linux/x11_window_title.h"
+#include "platform/linux/x11/x11_window_title.h"
 
-#include "platform/linux/title_text.h"
-#include "platform/linux/x11_properties.h"
+#include "platform/linux/x11/x11_properties.h"
+#include "platform/linux/x11/x11_title_text.h"
 
 #include <xcb/xcb.h>
 

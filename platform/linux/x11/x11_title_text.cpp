@@ -1,4 +1,4 @@
-#include "platform/linux/title_text.h"
+#include "platform/linux/x11/x11_title_text.h"
 
 namespace velquist::linux_backend {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/linux/session_bus.h"
+#include "platform/linux/bus/session_bus.h"
 
 #include <gio/gio.h>
 #include <unistd.h>

@@ -1,6 +1,6 @@
-#include "platform/linux/media_players.h"
+#include "platform/linux/bus/mpris_players.h"
 
-#include "platform/linux/process_tree.h"
+#include "platform/linux/process/process_tree.h"
 
 #include <gio/gio.h>
 #include <unistd.h>

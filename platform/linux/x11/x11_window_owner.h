@@ -2,7 +2,7 @@
 
 // Which process a window belongs to.
 
-#include "platform/linux/x11_session.h"
+#include "platform/linux/x11/x11_session.h"
 
 #include <optional>
 #include <sys/types.h>

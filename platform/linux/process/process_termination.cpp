@@ -1,6 +1,6 @@
-#include "platform/linux/process_termination.h"
+#include "platform/linux/process/process_termination.h"
 
-#include "platform/linux/process_tree.h"
+#include "platform/linux/process/process_tree.h"
 
 #include <csignal>
 #include <sys/syscall.h>

@@ -1,6 +1,6 @@
-#include "platform/linux/x11_clients.h"
+#include "platform/linux/x11/x11_clients.h"
 
-#include "platform/linux/x11_properties.h"
+#include "platform/linux/x11/x11_properties.h"
 
 #include <xcb/xcb.h>
 

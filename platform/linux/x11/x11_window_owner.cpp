@@ -1,6 +1,6 @@
-#include "platform/linux/x11_window_owner.h"
+#include "platform/linux/x11/x11_window_owner.h"
 
-#include "platform/linux/x11_properties.h"
+#include "platform/linux/x11/x11_properties.h"
 
 #include <xcb/res.h>
 #include <xcb/xcb.h>

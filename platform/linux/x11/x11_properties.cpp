@@ -1,4 +1,4 @@
-#include "platform/linux/x11_properties.h"
+#include "platform/linux/x11/x11_properties.h"
 
 #include <xcb/xcb.h>
 

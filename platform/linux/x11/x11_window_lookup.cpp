@@ -1,11 +1,11 @@
-#include "platform/linux/x11_window_lookup.h"
+#include "platform/linux/x11/x11_window_lookup.h"
 
-#include "platform/linux/process_tree.h"
-#include "platform/linux/title_text.h"
-#include "platform/linux/x11_clients.h"
-#include "platform/linux/x11_session.h"
-#include "platform/linux/x11_window_owner.h"
-#include "platform/linux/x11_window_title.h"
+#include "platform/linux/process/process_tree.h"
+#include "platform/linux/x11/x11_clients.h"
+#include "platform/linux/x11/x11_session.h"
+#include "platform/linux/x11/x11_title_text.h"
+#include "platform/linux/x11/x11_window_owner.h"
+#include "platform/linux/x11/x11_window_title.h"
 
 namespace velquist::linux_backend {
 

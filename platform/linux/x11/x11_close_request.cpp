@@ -1,7 +1,7 @@
-#include "platform/linux/x11_close_request.h"
+#include "platform/linux/x11/x11_close_request.h"
 
-#include "platform/linux/x11_properties.h"
-#include "platform/linux/x11_session.h"
+#include "platform/linux/x11/x11_properties.h"
+#include "platform/linux/x11/x11_session.h"
 
 #include <xcb/xcb.h>
 

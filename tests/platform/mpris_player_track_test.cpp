@@ -1,7 +1,7 @@
 // The file a media player's current track names: players give it as a file: URI, some with
 // "?N" for the track of a multi-track file.
 
-#include "platform/linux/media_players.h"
+#include "platform/linux/bus/mpris_players.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/linux/file_system.h"
+#include "platform/linux/posix_file_system.h"
 
 #include <cerrno>
 #include <cstring>

@@ -3,7 +3,7 @@
 // The top-level client windows of a screen: the windows that other programs' titles,
 // owners and close requests concern.
 
-#include "platform/linux/x11_session.h"
+#include "platform/linux/x11/x11_session.h"
 
 #include <vector>
 

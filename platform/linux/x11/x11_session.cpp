@@ -1,4 +1,4 @@
-#include "platform/linux/x11_session.h"
+#include "platform/linux/x11/x11_session.h"
 
 #include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>

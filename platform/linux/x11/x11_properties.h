@@ -2,7 +2,7 @@
 
 // Reading the window properties that tell clients, titles and the window manager apart.
 
-#include "platform/linux/x11_session.h"
+#include "platform/linux/x11/x11_session.h"
 
 #include <optional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "platform/linux/process_tree.h"
+#include "platform/linux/process/process_tree.h"
 
 #include <charconv>
 #include <ctime>
