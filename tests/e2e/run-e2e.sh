@@ -49,7 +49,7 @@
 #   own-copy-refuses (bus player) the user's own copy of the player runs, playing the user's
 #                   own music, and refuses the entry's file handed to it: it is never asked to
 #                   stop, and the list stops
-#   picked-time     a list of times 010, 002, 012, with the last entry's time picked from the
+#   picked-time     a list of times 010, 005, 012, with the last entry's time picked from the
 #                   time box's drop-down (arrow keys) right after "Play": the first entry plays
 #                   for that time instead of its own
 #   handover-race   2, 5 and 20 starts of the program at the same moment, each with a list of
@@ -1050,8 +1050,10 @@ expect_nothing_started() {
 }
 
 case_picked_time() {
-  # The first time leaves room for bringing the window back and picking, under Wine too.
-  local -a entry_times=(010 002 012)
+  # The first time leaves room for bringing the window back and picking, under Wine too. The
+  # arrow keys pass the second entry's time on their way to the last: it is one that the
+  # count cannot have reached while they do (the pick comes some two seconds after Play).
+  local -a entry_times=(010 005 012)
   write_songs_list '\r\n' "${entry_times[@]}"
   start_velquist
   open_list "$list_dir/songs.spl"
