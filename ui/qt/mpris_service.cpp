@@ -39,7 +39,14 @@ bool sessionHasBus() {
 }
 
 MprisService::MprisService(MainWindow& window, QDBusConnection bus)
-    : QObject(&window), window_(window), bus_(std::move(bus)) {
+    : QObject(&window), window_(window), bus_(std::move(bus)),
+      // Held while a message box or the Open dialog waits, or the window waits on another
+      // program.
+      queue_(
+          [this] {
+              return QApplication::activeModalWidget() != nullptr || window_.platform().waiting();
+          },
+          [this] { window_.showState(); }) {
     new MprisRootAdaptor(*this);
     new MprisPlayerAdaptor(*this);
     new ApplicationAdaptor(*this);
@@ -217,27 +224,12 @@ void MprisService::announce(const QString& interface, const QVariantMap& changed
 }
 
 void MprisService::whenIdle(std::function<void()> command) {
-    queued_.push_back(std::move(command));
+    queue_.post(std::move(command));
     queueTimer_.start(0);
 }
 
 void MprisService::runQueued() {
-    if (running_ || queued_.empty()) {
-        return;
-    }
-    if (QApplication::activeModalWidget() != nullptr || window_.platform().waiting()) {
-        queueTimer_.start(kModalRetryMilliseconds);
-        return;
-    }
-    running_ = true;
-    while (!queued_.empty() && QApplication::activeModalWidget() == nullptr) {
-        const std::function<void()> command = std::move(queued_.front());
-        queued_.pop_front();
-        command();
-        window_.showState();
-    }
-    running_ = false;
-    if (!queued_.empty()) {
+    if (queue_.run()) {
         queueTimer_.start(kModalRetryMilliseconds);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "form/command_queue.h"
 #include "form/now_playing.h"
 
 #include <QDBusConnection>
@@ -9,7 +10,6 @@
 #include <QTimer>
 #include <QVariantMap>
 
-#include <deque>
 #include <functional>
 
 namespace velquist {
@@ -84,9 +84,8 @@ private:
     QDBusConnection bus_;
     NowPlaying shown_;
     bool canPlayShown_ = false;
-    std::deque<std::function<void()>> queued_;
+    CommandQueue queue_;
     QTimer queueTimer_; // runs the queued commands: at once, or again after a modal dialog
-    bool running_ = false;
 };
 
 } // namespace velquist

@@ -10,12 +10,6 @@
 namespace velquist::win32 {
 namespace {
 
-// The controls' ids. None is IDOK or IDCANCEL: Enter and Escape click nothing.
-constexpr int kCmdOpenId = MainWindow::kCmdOpenId;
-constexpr int kCmdPlayId = MainWindow::kCmdPlayId;
-constexpr int kCmbTimeId = MainWindow::kCmbTimeId;
-constexpr int kCmbSpcId = MainWindow::kCmbSpcId;
-
 // A fixed frame: title bar, system menu and close button; no minimize or maximize, no sizing.
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = 0;
@@ -73,7 +67,8 @@ MainWindow::MainWindow(SystemServices& system)
                         showState();
                     }
                 }),
-      form_(platform_) {}
+      form_(platform_),
+      commands_([this] { return !IsWindowEnabled(window_); }, [this] { showState(); }) {}
 
 MainWindow::~MainWindow() {
     if (window_ != nullptr && IsWindow(window_)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "form/command_queue.h"
 #include "form/main_form.h"
 #include "form/state_view.h"
 #include "ui/win32/entry_box.h"
@@ -8,7 +9,6 @@
 
 #include <windows.h>
 
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,7 +42,8 @@ public:
     Win32Platform& platform() { return platform_; }
     MainForm& form() { return form_; }
 
-    /// The controls' ids, for the tests and benchmarks that drive the window.
+    /// The controls' ids, for the window itself and the tests and benchmarks that drive it.
+    /// None is IDOK or IDCANCEL: Enter and Escape click nothing.
     static constexpr int kCmdOpenId = 101;
     static constexpr int kCmdPlayId = 102;
     static constexpr int kCmbTimeId = 103;
@@ -69,7 +70,6 @@ private:
     // Once the window shows: files may be dropped on it and its taskbar button shows progress.
     void startDesktop();
     bool onMediaCommand(int command);
-    void openPendingLists();
     // Brings the window to the front, or the message box or dialog it has up.
     void comeForward();
 
@@ -83,8 +83,9 @@ private:
     std::unique_ptr<StateView> view_;
     HFONT font_ = nullptr;
     HWND focus_ = nullptr; // the control that had the focus when the window was deactivated
-    std::deque<std::wstring> pendingLists_; // lists to open, in order
-    bool openingLists_ = false;
+    // Lists handed over or dropped, opened in order from the message loop while no message
+    // box or dialog disables the window.
+    CommandQueue commands_;
     TaskbarProgress taskbar_;
 };
 

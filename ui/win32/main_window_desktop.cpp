@@ -46,25 +46,10 @@ void MainWindow::openLists(const std::vector<std::wstring>& paths) {
     if (paths.empty()) {
         return;
     }
-    pendingLists_.insert(pendingLists_.end(), paths.begin(), paths.end());
-    PostMessageW(window_, kOpenPendingLists, 0, 0);
-}
-
-void MainWindow::openPendingLists() {
-    // One list at a time, and none while a message box or the Open dialog is up (they disable
-    // the window): the handlers run one after the other, as the window's other events do. The
-    // window is enabled again once the box is gone, and the rest is opened then.
-    if (openingLists_ || !IsWindowEnabled(window_)) {
-        return;
+    for (const std::wstring& path : paths) {
+        commands_.post([this, path] { form_.openList(fromApiText(path)); });
     }
-    openingLists_ = true;
-    while (!pendingLists_.empty() && IsWindowEnabled(window_)) {
-        const std::wstring path = std::move(pendingLists_.front());
-        pendingLists_.pop_front();
-        form_.openList(fromApiText(path));
-        showState();
-    }
-    openingLists_ = false;
+    PostMessageW(window_, kRunQueuedCommands, 0, 0);
 }
 
 void MainWindow::comeForward() {
@@ -129,8 +114,10 @@ bool MainWindow::handleDesktopMessage(UINT message, WPARAM wParam, LPARAM lParam
         openLists(droppedFiles(reinterpret_cast<HDROP>(wParam)));
         result = 0;
         return true;
-    case kOpenPendingLists:
-        openPendingLists();
+    case kRunQueuedCommands:
+        // None runs while a message box or the Open dialog disables the window: the rest run
+        // once it is enabled again.
+        commands_.run();
         result = 0;
         return true;
     case kComeForward:
@@ -139,8 +126,8 @@ bool MainWindow::handleDesktopMessage(UINT message, WPARAM wParam, LPARAM lParam
         return true;
     case WM_ENABLE:
         // A message box or the Open dialog has gone: lists that came meanwhile are opened.
-        if (wParam != FALSE && !pendingLists_.empty()) {
-            PostMessageW(window_, kOpenPendingLists, 0, 0);
+        if (wParam != FALSE && !commands_.empty()) {
+            PostMessageW(window_, kRunQueuedCommands, 0, 0);
         }
         return false;
     default:

@@ -19,7 +19,7 @@ inline constexpr UINT kHighlightPlayingItem = WM_APP + 2;
 /// stays as it is.
 inline constexpr UINT kComeForward = WM_APP + 3;
 
-/// Posted to open the lists waiting in the window, from its message loop.
-inline constexpr UINT kOpenPendingLists = WM_APP + 4;
+/// Posted to run the commands waiting in the window (lists to open), from its message loop.
+inline constexpr UINT kRunQueuedCommands = WM_APP + 4;
 
 } // namespace velquist::win32
