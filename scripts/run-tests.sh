@@ -24,31 +24,33 @@ echo "== normal build =="
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
 
+echo "== Windows build (MinGW-w64), for the tests under Wine =="
+VELQUIST_WIN_BUILD_DIR=$PWD/build/tests/win32-cross bash scripts/test-win32.sh --build-only
+
 echo "== sanitizer build =="
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVELQUIST_SANITIZE=ON >/dev/null
 cmake --build build-asan -j"$jobs"
 
 # The static checks need only the normal and fuzz builds. They run at the lowest priority
-# while the normal build's tests run, most of which wait on timers and windows, so they take
-# the processors those leave idle; their output follows the tests'.
+# while the tests run, most of which wait on timers and windows, so they take the processors
+# those leave idle; their output follows the tests'.
 echo "== static checks: clang-format, clang-tidy (in the background) =="
 nice -n 19 bash scripts/static-checks.sh build build-fuzz >build/static-checks.log 2>&1 &
 static_checks=$!
 
 # Every test runs inside a session bus of its own, never the machine's: a test that needs
 # none sees an empty one, and no library starts a bus of its own under the test's home.
-echo "== tests: normal build =="
+# Each windowed test also has an X server, home and runtime folder of its own, so tests run
+# side by side; most of them wait on timers and windows, so twice as many as processors.
+test_jobs=$((2 * jobs))
 tests_status=0
-dbus-run-session -- ctest --test-dir build -j"$jobs" || tests_status=$?
+echo "== tests: normal build =="
+dbus-run-session -- ctest --test-dir build -j"$test_jobs" || tests_status=$?
+echo "== tests: sanitizer build =="
+dbus-run-session -- ctest --test-dir build-asan -j"$test_jobs" || tests_status=$?
 
 echo "== static checks: clang-format, clang-tidy =="
 static_status=0
 wait "$static_checks" || static_status=$?
 cat build/static-checks.log
-if [ "$tests_status" -ne 0 ] || [ "$static_status" -ne 0 ]; then
-  exit 1
-fi
-
-echo "== tests: sanitizer build =="
-dbus-run-session -- ctest --test-dir build-asan -j"$jobs"
-
+[ "$tests_status" -eq 0 ] && [ "$static_status" -eq 0 ]

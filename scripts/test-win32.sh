@@ -15,7 +15,8 @@
 # Exits non-zero when the build or a check fails.
 #
 #   scripts/test-win32.sh                 build and test
-#   scripts/test-win32.sh --build-only    build only (the stand-in for the end-to-end tests)
+#   scripts/test-win32.sh --build-only    build only (also what the end-to-end tests need)
+#   scripts/test-win32.sh --test-only     test what an earlier --build-only built
 #
 # VELQUIST_WIN_BUILD_DIR names the build folder (default: build-win).
 set -euo pipefail
@@ -25,17 +26,14 @@ build=${VELQUIST_WIN_BUILD_DIR:-$root/build-win}
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
 
-build_only=0
+do_build=1 run_tests=1
 case "${1:-}" in
   "") ;;
-  --build-only) build_only=1 ;;
-  *) echo "usage: $0 [--build-only]" >&2; exit 2 ;;
+  --build-only) run_tests=0 ;;
+  --test-only) do_build=0 ;;
+  *) echo "usage: $0 [--build-only|--test-only]" >&2; exit 2 ;;
 esac
 
-cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-      -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j2 --target win32_backend_test win32_window_test standin_player_win \
-      velquist velquist_installer hostile_lists_test win32_entry_box_test win32_handover_test
 backend_test=$build/tests/win32/win32_backend_test.exe
 window_test=$build/tests/win32/win32_window_test.exe
 entry_box_test=$build/tests/win32/win32_entry_box_test.exe
@@ -43,18 +41,27 @@ handover_test=$build/tests/win32/win32_handover_test.exe
 hostile_test=$build/tests/hostile/hostile_lists_test.exe
 standin_exe=$build/tests/e2e/standin_win/standin_player_win.exe
 velquist_exe=$build/velquist.exe
-installer=$(ls "$build"/velquist-*-setup.exe)
 # An older version to upgrade from: the same installer, built as version 0.9.0 with a
 # velquist.exe that differs from the new one (bytes after its end, which Windows ignores).
 older=$build/packaging/older
 older_exe=$older/velquist.exe
 older_installer=$older/velquist-0.9.0-setup.exe
-mkdir -p "$older"
-{ cat "$velquist_exe"; printf 'an older build'; } >"$older_exe"
-makensis -V2 -NOCD -DVERSION=0.9.0 "-DEXE_FILE=$older_exe" "-DOUT_FILE=$older_installer" \
-         "$build/packaging/installer.nsi"
-echo "built: $standin_exe"
-[ "$build_only" = 1 ] && exit 0
+
+if [ "$do_build" = 1 ]; then
+  cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$build" -j"$(nproc)" --target win32_backend_test win32_window_test \
+        standin_player_win velquist velquist_installer hostile_lists_test win32_entry_box_test \
+        win32_handover_test
+  mkdir -p "$older"
+  { cat "$velquist_exe"; printf 'an older build'; } >"$older_exe"
+  makensis -V2 -NOCD -DVERSION=0.9.0 "-DEXE_FILE=$older_exe" "-DOUT_FILE=$older_installer" \
+           "$build/packaging/installer.nsi"
+  echo "built: $standin_exe"
+fi
+[ "$run_tests" = 1 ] || exit 0
+installer=$(ls "$build"/velquist-*-setup.exe 2>/dev/null) ||
+  { echo "test-win32: nothing built in $build (run with --build-only first)" >&2; exit 1; }
 
 # A prefix of our own: no association, no state left by an earlier run, no Mono or Gecko
 # installer prompt, and no menu entries written into the home folder.

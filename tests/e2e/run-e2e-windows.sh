@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The Windows program end to end under Wine: cross-builds velquist.exe and the Windows
-# stand-in (scripts/test-win32.sh --build-only), then plays lists through it in one Wine prefix
-# and one X session with a window manager (see run-e2e.sh for the cases).
+# The Windows program end to end under Wine: plays lists through velquist.exe and the Windows
+# stand-in, as scripts/test-win32.sh --build-only built them, in one Wine prefix and one X
+# session with a window manager (see run-e2e.sh for the cases).
 # VELQUIST_WIN_BUILD_DIR names the build folder (default: build-win).
 #   run-e2e-windows.sh XDND_DROP    (the native xdnd_drop, which drops lists on the window)
 set -euo pipefail
@@ -9,8 +9,8 @@ set -euo pipefail
 dropper=$(realpath "$1")
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${VELQUIST_WIN_BUILD_DIR:-$root/build-win}
-bash "$root/scripts/test-win32.sh" --build-only >"${TMPDIR:-/tmp}/velquist-e2e-windows-build.log" 2>&1 ||
-  { cat "${TMPDIR:-/tmp}/velquist-e2e-windows-build.log"; exit 1; }
+[ -f "$build/velquist.exe" ] ||
+  { echo "run-e2e-windows: no $build/velquist.exe (scripts/test-win32.sh --build-only)" >&2; exit 1; }
 # Wine needs up to a second and a half to show the player's window: each entry plays at least
 # three seconds, so its window is there when its time is up.
 exec "$root/tests/support/with-x.sh" --wm -- "$root/tests/e2e/run-e2e.sh" \
