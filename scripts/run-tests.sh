@@ -41,13 +41,14 @@ static_checks=$!
 # Every test runs inside a session bus of its own, never the machine's: a test that needs
 # none sees an empty one, and no library starts a bus of its own under the test's home.
 # Each windowed test also has an X server, home and runtime folder of its own, so tests run
-# side by side; most of them wait on timers and windows, so twice as many as processors.
-test_jobs=$((2 * jobs))
+# side by side: most of them wait on timers and windows, so twice as many as processors. The
+# sanitizer build's programs are several times slower to start and to draw, so its tests
+# run one a processor, which keeps the end-to-end tests' timing.
 tests_status=0
 echo "== tests: normal build =="
-dbus-run-session -- ctest --test-dir build -j"$test_jobs" || tests_status=$?
+dbus-run-session -- ctest --test-dir build -j"$((2 * jobs))" || tests_status=$?
 echo "== tests: sanitizer build =="
-dbus-run-session -- ctest --test-dir build-asan -j"$test_jobs" || tests_status=$?
+dbus-run-session -- ctest --test-dir build-asan -j"$jobs" || tests_status=$?
 
 echo "== static checks: clang-format, clang-tidy =="
 static_status=0
