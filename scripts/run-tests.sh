@@ -5,6 +5,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# Each step's heading says when it began, counted from here, so a run shows where its time
+# goes.
+started=$SECONDS
+step() { echo "== $* (at $((SECONDS - started)) s) =="; }
+
 bash scripts/install-deps.sh
 
 jobs=$(nproc)
@@ -14,27 +19,27 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp:print_suppression
 export ASAN_OPTIONS="detect_odr_violation=0:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
-echo "== fuzz build (clang, libFuzzer) =="
+step "fuzz build (clang, libFuzzer)"
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
       -DVELQUIST_FUZZ_ONLY=ON >/dev/null
 cmake --build build-fuzz -j"$jobs"
 ctest --test-dir build-fuzz -j1
 
-echo "== normal build =="
+step "normal build"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
 
-echo "== Windows build (MinGW-w64), for the tests under Wine =="
+step "Windows build (MinGW-w64), for the tests under Wine"
 VELQUIST_WIN_BUILD_DIR=$PWD/build/tests/win32-cross bash scripts/test-win32.sh --build-only
 
-echo "== sanitizer build =="
+step "sanitizer build"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVELQUIST_SANITIZE=ON >/dev/null
 cmake --build build-asan -j"$jobs"
 
 # The static checks need only the normal and fuzz builds. They run at the lowest priority
 # while the tests run, most of which wait on timers and windows, so they take the processors
 # those leave idle; their output follows the tests'.
-echo "== static checks: clang-format, clang-tidy (in the background) =="
+step "static checks: clang-format, clang-tidy (in the background)"
 nice -n 19 bash scripts/static-checks.sh build build-fuzz >build/static-checks.log 2>&1 &
 static_checks=$!
 
@@ -45,13 +50,14 @@ static_checks=$!
 # sanitizer build's programs are several times slower to start and to draw, so its tests
 # run one a processor, which keeps the end-to-end tests' timing.
 tests_status=0
-echo "== tests: normal build =="
+step "tests: normal build"
 dbus-run-session -- ctest --test-dir build -j"$((2 * jobs))" || tests_status=$?
-echo "== tests: sanitizer build =="
+step "tests: sanitizer build"
 dbus-run-session -- ctest --test-dir build-asan -j"$jobs" || tests_status=$?
 
-echo "== static checks: clang-format, clang-tidy =="
+step "static checks: clang-format, clang-tidy"
 static_status=0
 wait "$static_checks" || static_status=$?
 cat build/static-checks.log
+step "done"
 [ "$tests_status" -eq 0 ] && [ "$static_status" -eq 0 ]
