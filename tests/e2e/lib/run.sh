@@ -36,7 +36,6 @@
 # $VELQUIST_STANDIN_LOG. mpv titles its window its own way and logs nothing: a watcher
 # writes the same lines for it, "start" when an mpv process for a file appears and "close"
 # when that process's window has gone. Set VELQUIST_E2E_KEEP=1 to keep the case's folder.
-set -uo pipefail
 #
 # The library, one job a file: clock.sh (notes and waiting), xdg.sh (the XDG folders),
 # desk.sh (arguments, the case's folder and desktop, failing and cleaning up), spc-files.sh
