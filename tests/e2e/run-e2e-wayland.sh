@@ -45,9 +45,14 @@ list_dir=$work/list
 log=$work/players.log
 sway_pid="" velquist_pid="" watcher_pid=""
 
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
-t0=$(now_ms)
-note() { printf '[wayland %6.2fs] %s\n' "$(awk -v d=$(($(now_ms) - t0)) 'BEGIN{print d/1000}')" "$*"; }
+e2e_lib=$(dirname "$(realpath "$0")")/lib
+# shellcheck source=lib/clock.sh
+. "$e2e_lib/clock.sh"
+# shellcheck source=lib/xdg.sh
+. "$e2e_lib/xdg.sh"
+# shellcheck source=lib/spc-files.sh
+. "$e2e_lib/spc-files.sh"
+note_tag=wayland
 
 list_players() { pgrep -f -- "$list_dir/" || true; }
 
@@ -69,31 +74,16 @@ cleanup() {
 }
 trap cleanup EXIT
 
-wait_for() {
-  local seconds=$1 what=$2
-  shift 2
-  local deadline=$(($(now_ms) + seconds * 1000))
-  until "$@"; do
-    [ "$(now_ms)" -ge "$deadline" ] && fail "timed out after ${seconds}s waiting for $what"
-    sleep 0.05
-  done
-}
-
 # ---------------------------------------------------------------- the desktop
 
-export XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache
-export XDG_DATA_DIRS="$XDG_DATA_HOME:/usr/local/share:/usr/share"
-export XDG_RUNTIME_DIR=$work/runtime XDG_SESSION_TYPE=wayland
+xdg_folders "$work"
+export XDG_SESSION_TYPE=wayland
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORMTHEME
 # Qt chooses its Wayland platform itself, as on a Wayland desktop (XDG_SESSION_TYPE).
 unset QT_QPA_PLATFORM
-mkdir -p "$XDG_DATA_HOME/applications" "$XDG_DATA_HOME/mime/packages" "$XDG_CONFIG_HOME" \
-  "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR" "$list_dir" "$work/elsewhere"
-chmod 700 "$XDG_RUNTIME_DIR"
+mkdir -p "$list_dir" "$work/elsewhere"
 
-if [ -n "$source_dir" ] && [ -f "$source_dir/data/velquist-spc.xml" ]; then
-  cp "$source_dir/data/velquist-spc.xml" "$XDG_DATA_HOME/mime/packages/"
-fi
+write_mime_definition
 update-mime-database "$XDG_DATA_HOME/mime" >/dev/null 2>&1
 # mpv as a native Wayland client, drawing without a GPU.
 cat >"$XDG_DATA_HOME/applications/mpv-spc.desktop" <<EOF
@@ -134,12 +124,6 @@ walk(json.load(sys.stdin))'
 }
 window_named() { windows | grep -q "^$1|"; }
 focused_named() { windows | grep -q "^$1|.*|True$"; }
-
-e2e_dir=$(dirname "$(realpath "$0")")
-# shellcheck source=tests/e2e/silent-spc.sh
-. "$e2e_dir/silent-spc.sh"
-# shellcheck source=tests/e2e/process-start.sh
-. "$e2e_dir/process-start.sh"
 
 # Writes "start <file> <ms>" when an mpv for a file of the list appears and "end <file> <ms>"
 # when it has ended; "shown <file>" once sway lists its window. The start is the process's

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Windows program end to end under Wine: plays lists through velquist.exe and the Windows
 # stand-in, as scripts/test-win32.sh --build-only built them, in one Wine prefix and one X
-# session with a window manager (see run-e2e.sh for the cases).
+# session with a window manager (the cases are the files of tests/e2e/scenarios/).
 # VELQUIST_WIN_BUILD_DIR names the build folder (default: build-win).
 #   run-e2e-windows.sh XDND_DROP    (the native xdnd_drop, which drops lists on the window)
 set -euo pipefail

@@ -12,16 +12,11 @@
 #    box's drop-down arrow shows its popup, and resident memory stays under 60 MB.
 set -uo pipefail
 
-e2e_dir=$(realpath "$(dirname "$0")/../e2e")
-harness=$e2e_dir/run-e2e.sh
-# The end-to-end harness sets up the desktop, acts as the user and checks what the player
-# saw. Its last part runs one of its own cases; everything before that is loaded here.
-if ! grep -qx 'setup_desktop' "$harness"; then
-  echo "soak: $harness no longer ends by calling setup_desktop; update the soak" >&2
-  exit 2
-fi
-# shellcheck source=../e2e/run-e2e.sh
-source <(sed '/^setup_desktop$/,$d' "$harness") --case soak --player native "$@"
+# The end-to-end tests' library sets up the desk, acts as the user and checks what the
+# player saw.
+# shellcheck source=../e2e/lib/run.sh
+. "$(dirname "$(realpath "$0")")/../e2e/lib/run.sh"
+desk_begin --case soak --player native "$@"
 
 readonly kSequenceEntries=60
 readonly kGrowthLimitKb=2048

@@ -1,4 +1,4 @@
-# Sourced by the end-to-end runners.
+# The SPC files and the lists a case plays. Sourced by the runners.
 # silent_spc PATH: writes a valid SPC file that plays silence: the header (signature, no ID666
 # tag, version 30, PC 0x0200, SP 0xEF), 64 KiB of RAM (all NOP), the 128 DSP registers (FLG
 # 0xE0: reset, muted, echo off), then the unused and extra RAM.
@@ -50,4 +50,49 @@ tone_spc() {
     # Unused bytes and the extra RAM.
     zeros 128
   } >"$1"
+}
+
+# spc_file NAME [FOLDER]: a silent SPC file NAME in FOLDER (the list's folder by default).
+# audacious ends a track that starts with a long silence at once: it gets a tone.
+spc_file() {
+  if [ "$player" = audacious ]; then
+    tone_spc "${2:-$list_dir}/$1"
+  else
+    silent_spc "${2:-$list_dir}/$1"
+  fi
+}
+
+# tagged_spc_file NAME TTT: the same silent SPC file, with an ID666 tag whose length (at
+# 0xA9) is the text TTT, as libgme reads it.
+tagged_spc_file() {
+  spc_file "$1"
+  local file=$list_dir/$1
+  printf '\x1a' | dd of="$file" bs=1 seek=$((0x23)) conv=notrunc status=none
+  printf '%s' "$2" | dd of="$file" bs=1 seek=$((0xa9)) conv=notrunc status=none
+}
+
+# write_list FILE LINE_END NAME,TIME...
+write_list() {
+  local file=$1 line_end=$2
+  shift 2
+  : >"$file"
+  local entry
+  for entry in "$@"; do printf '%s%b' "$entry" "$line_end" >>"$file"; done
+}
+
+# write_songs_list LINE_END TIME1 TIME2 TIME3: first.spc, second.spc and third.spc with these
+# times, listed in $list_dir/songs.spl; their entries ("NAME,TIME") are left in `songs`.
+songs=()
+write_songs_list() {
+  local line_end=$1
+  shift
+  local -a names=(first.spc second.spc third.spc) entry_times=("$@")
+  [ "${#entry_times[@]}" -eq 3 ] || fail "three times are needed, not: $*"
+  local k
+  songs=()
+  for k in 0 1 2; do
+    spc_file "${names[k]}"
+    songs+=("${names[k]},${entry_times[k]}")
+  done
+  write_list "$list_dir/songs.spl" "$line_end" "${songs[@]}"
 }

@@ -1,0 +1,157 @@
+# What the player saw: the player's log read back, and the checks that the entries started
+# in order and ended at their times, or that nothing started. Sourced by lib/run.sh.
+
+log_lines() { grep -c '' "$log" || true; }
+close_count() { grep -c '^close ' "$log" || true; }
+
+# The path and working directory as the player sees them: Wine shows Unix folders on Z:.
+expected_cwd() {
+  local folder
+  folder=$(cd "$(dirname "$velquist")" && pwd -P)
+  if [ "$player" = wine ]; then
+    printf 'Z:%s' "${folder//\//\\}"
+  elif [ "$player" = bus ] || [ "$player" = bus-window ]; then
+    # The session bus starts the player in a folder of its own choosing.
+    printf '/'
+  else
+    printf '%s' "$folder"
+  fi
+}
+
+# millis_of PREFIX: the time on the log line that is PREFIX followed by a number, or nothing.
+millis_of() {
+  local line
+  while IFS= read -r line; do
+    if [[ $line == "$1"* ]]; then
+      local rest=${line#"$1"}
+      [[ $rest =~ ^[0-9]+$ ]] && { echo "$rest"; return; }
+    fi
+  done <"$log"
+}
+
+no_player_left() {
+  [ -z "$(standin_pids)" ] && [ -z "$(xdotool search --name ' - WinSPC$' 2>/dev/null)" ] &&
+    [ -z "$(xdotool search --class '^mpv$' 2>/dev/null)" ]
+}
+
+# check_played NAME,TIME...: every entry started in order in the list's folder with the
+# program's folder as working directory, and closed at its time.
+check_played() {
+  local cwd count=$#
+  cwd=$(expected_cwd)
+  enough_closes() {
+    velquist_alive
+    [ "$(close_count)" -ge "$count" ]
+  }
+  local total=0 entry
+  for entry in "$@"; do total=$((total + 10#${entry##*,})); done
+  wait_for $((total + 20)) "$count players to be started and closed" enough_closes
+
+  local starts
+  starts=$(grep '^start ' "$log" | cut -d' ' -f2 | tr '\n' ' ')
+  local expected_starts=""
+  for entry in "$@"; do expected_starts+="$(program_path "$list_dir/${entry%,*}") "; done
+  [ "$starts" = "$expected_starts" ] ||
+    fail "players started for: $starts; expected: $expected_starts"
+
+  # An entry's clock starts when its player is launched: on the Play click for the first
+  # entry, right after the previous window was asked to close for the others. So each window
+  # is asked to close the entry's time after the previous one (or the click), and, with a
+  # player that starts at once, the entry's time after the player logged its start. Wine
+  # takes a few hundred milliseconds to start a program, so for it only the first holds.
+  # Half a second covers launching and scheduling.
+  #
+  # mpv takes up to a second, on a busy machine, to take its window down once asked, so its
+  # "close" lines (seen by the watcher) come late. For mpv the entry's time is measured from
+  # its player's start to the next player's start, which follows the close request at once,
+  # and each window must be gone soon after the request (the last: soon after its time).
+  local tolerance=500
+  printf '%-11s %4s %10s %10s %14s %9s %14s %9s\n' entry time "start (ms)" "close (ms)" \
+    "close-previous" offset "close-start" offset
+  local k=0 failures=""
+  local -a names=() seconds=() starts=() closes=()
+  for entry in "$@"; do
+    names+=("${entry%,*}")
+    seconds+=($((10#${entry##*,})))
+    local file start close
+    file=$(program_path "$list_dir/${entry%,*}")
+    start=$(millis_of "start $file $cwd ")
+    [ -n "$start" ] || fail "entry $k: no start line \"start $file $cwd <ms>\""
+    close=$(millis_of "close $file ")
+    [ -n "$close" ] || fail "entry $k: no close line for $file"
+    starts+=("$start")
+    closes+=("$close")
+    k=$((k + 1))
+  done
+  local previous=$play_clicked_ms
+  for ((k = 0; k < count; k++)); do
+    local due=$((seconds[k] * 1000))
+    local since_previous=$((closes[k] - previous)) held=$((closes[k] - starts[k]))
+    local late=$((since_previous - due)) held_off=$((held - due))
+    if mpv_like; then
+      if ((k + 1 < count)); then
+        local played=$((starts[k + 1] - starts[k]))
+        { [ "$played" -gt $((due + 700)) ] || [ "$played" -lt $((due - 700)) ]; } &&
+          failures+=" ${names[k]} played ${played} ms, not ${due};"
+        local gone=$((closes[k] - starts[k + 1]))
+        { [ "$gone" -lt -700 ] || [ "$gone" -gt 2000 ]; } &&
+          failures+=" ${names[k]}'s window went ${gone} ms after the next start;"
+      elif [ "$held_off" -lt -500 ] || [ "$held_off" -gt 2000 ]; then
+        failures+=" ${names[k]} closed ${held_off} ms off its time after its start;"
+      fi
+    elif [ "$player" = bus-window ]; then
+      # The next entry is launched once the previous player, which lingers after its window
+      # has closed, is gone: each entry's time runs from its own start, and the wait before
+      # it is never over a second.
+      [ "${held_off#-}" -gt "$tolerance" ] &&
+        failures+=" ${names[k]} closed ${held_off} ms off its time after its start;"
+      if [ "$late" -lt -"$tolerance" ] || [ "$late" -gt $((1000 + tolerance)) ]; then
+        failures+=" ${names[k]} closed ${late} ms off its time;"
+      fi
+    elif [ "${late#-}" -gt "$tolerance" ]; then
+      failures+=" ${names[k]} closed ${late} ms off its time;"
+    fi
+    if [ "$player" = native ] && [ "${held_off#-}" -gt 500 ]; then
+      failures+=" ${names[k]} closed ${held_off} ms off its time after its start;"
+    fi
+    printf '%-11s %4s %10d %10d %11d ms %+6d ms %11d ms %+6d ms\n' "${names[k]}" \
+      "${seconds[k]}" $((starts[k] - play_clicked_ms)) $((closes[k] - play_clicked_ms)) \
+      "$since_previous" "$late" "$held" "$held_off"
+    previous=${closes[k]}
+  done
+  [ -z "$failures" ] || fail "not at the entries' times:$failures"
+
+  wait_for 10 "every player to end and its window to go" no_player_left
+
+  # After the last entry the clock stops: nothing more is started.
+  local lines
+  lines=$(log_lines)
+  sleep 2
+  velquist_alive
+  [ "$(log_lines)" = "$lines" ] || fail "something happened after the last entry"
+  note "nothing more happened in the 2 s after the last entry"
+}
+
+# Nothing was started, and nothing follows (the clock never ran).
+expect_nothing_started() {
+  sleep 1.5
+  velquist_alive
+  [ "$(log_lines)" = 0 ] || fail "a player was started: $(cat "$log")"
+  no_player_left || fail "a player is running"
+  note "nothing was started"
+}
+
+# expect_log COUNT LINE-PREFIX...: the log reaches COUNT lines, the last ones starting with
+# the prefixes given, in order.
+expect_log() {
+  local count=$1
+  shift
+  log_has() { velquist_alive; [ "$(log_lines)" -ge "$count" ]; }
+  wait_for 10 "$count lines in the player's log" log_has
+  [ "$(log_lines)" = "$count" ] || fail "more happened than expected: $(cat "$log")"
+  local line=$((count - $# + 1)) prefix
+  for prefix in "$@"; do
+    [[ $(sed -n "${line}p" "$log") == "$prefix"* ]] || fail "line $line is not $prefix: $(cat "$log")"
+    line=$((line + 1))
+  done
+}

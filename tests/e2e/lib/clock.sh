@@ -1,0 +1,36 @@
+# The end-to-end tests' clock: notes stamped with the time since the run started, waiting
+# for a condition with a deadline, and when a process started. Sourced by the runners; a
+# waiting that times out calls the runner's own fail.
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+t0=$(now_ms)
+# note TEXT...: TEXT, stamped with the seconds since the run started, after note_tag ("e2e"
+# unless the runner names itself).
+note() {
+  printf '[%s %6.2fs] %s\n' "${note_tag:-e2e}" \
+    "$(awk -v d=$(($(now_ms) - t0)) 'BEGIN{print d/1000}')" "$*"
+}
+
+# wait_for SECONDS WHAT COMMAND...: runs COMMAND every 50 ms until it succeeds; fails the case
+# with WHAT when it has not succeeded within SECONDS.
+wait_for() {
+  local seconds=$1 what=$2
+  shift 2
+  local deadline=$(($(now_ms) + seconds * 1000))
+  until "$@"; do
+    [ "$(now_ms)" -ge "$deadline" ] && fail "timed out after ${seconds}s waiting for $what"
+    sleep 0.05
+  done
+}
+
+# process_start_ms PID: when the process started, in milliseconds since the Unix epoch, from
+# its own start time (the kernel's, in clock ticks after boot), so that it does not depend on
+# how quickly a watcher comes round on a busy machine. Fails when the process is gone.
+process_start_ms() {
+  local uptime ticks boot_ms
+  read -r uptime _ </proc/uptime
+  boot_ms=$(($(now_ms) - 10#${uptime%.*} * 1000 - 10#${uptime#*.} * 10))
+  # Field 22 of /proc/PID/stat; the name field before it has no blanks for the players here.
+  ticks=$(cut -d' ' -f22 "/proc/$1/stat" 2>/dev/null) && [ -n "$ticks" ] || return 1
+  echo $((boot_ms + ticks * 1000 / $(getconf CLK_TCK)))
+}
