@@ -19,21 +19,26 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp:print_suppression
 export ASAN_OPTIONS="detect_odr_violation=0:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
+# Line tables are all the debug information the tests need (the file and line of each frame
+# in a sanitizer's or a crash's report); full debug information costs a quarter more
+# compiling.
+line_tables=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_DEBUG="-g1")
+
 step "fuzz build (clang, libFuzzer)"
-cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-      -DVELQUIST_FUZZ_ONLY=ON >/dev/null
+cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo "${line_tables[@]}" \
+      -DCMAKE_CXX_COMPILER=clang++ -DVELQUIST_FUZZ_ONLY=ON >/dev/null
 cmake --build build-fuzz -j"$jobs"
 ctest --test-dir build-fuzz -j1
 
 step "normal build"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${line_tables[@]}" >/dev/null
 cmake --build build -j"$jobs"
 
 step "Windows build (MinGW-w64), for the tests under Wine"
 VELQUIST_WIN_BUILD_DIR=$PWD/build/tests/win32-cross bash scripts/test-win32.sh --build-only
 
 step "sanitizer build"
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVELQUIST_SANITIZE=ON >/dev/null
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug "${line_tables[@]}" -DVELQUIST_SANITIZE=ON >/dev/null
 cmake --build build-asan -j"$jobs"
 
 # The static checks need only the normal and fuzz builds. They run at the lowest priority

@@ -49,7 +49,8 @@ older_installer=$older/velquist-0.9.0-setup.exe
 
 if [ "$do_build" = 1 ]; then
   cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-        -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+        >/dev/null
   cmake --build "$build" -j"$(nproc)" --target win32_backend_test win32_window_test \
         standin_player_win velquist velquist_installer hostile_lists_test win32_entry_box_test \
         win32_handover_test
