@@ -53,8 +53,11 @@ case_own_copy() {
   local -a names=("${songs[@]%,*}")
   start_own_copy
   # Off the entry's time by at most this much: more with players on the bus that never
-  # answer, which the ending gives up on after a while.
+  # answer, which the ending gives up on after a while, and with the real audacious, whose
+  # processes hand each file on between them and answer the bus slower on a busy machine
+  # (seen 540 ms off with other tests beside it).
   local tolerance=500
+  [ "$player" = audacious ] && tolerance=1000
   if [ "$hung" -gt 0 ]; then
     start_hung_players
     tolerance=1500
