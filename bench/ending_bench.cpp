@@ -122,6 +122,8 @@ public:
     }
     bool terminatePlayer(const PlayerIdentity&) override { return false; }
     void releasePlayer(const PlayerIdentity&) override {}
+    void fadePlayerSound(const PlayerIdentity&, const SoundFade&) override {}
+    void restorePlayerSound(const PlayerIdentity&, SoundRestore) override {}
     bool postCloseRequest(WindowId) override { return true; }
     void awaitClosingPlayer(const PlayerIdentity& launched) override {
         native_.awaitClosingPlayer(launched);

@@ -33,6 +33,12 @@ struct WorkingState {
 
     bool clockOn = false; // the play clock Timer1
 
+    // The end fade. Whether entries fade out at all (off with --no-fade); how long the current
+    // entry's file asks to fade (0: no fade); whether its player's sound is being faded.
+    bool endFades = true;
+    std::uint32_t fadeLengthMs = 0;
+    bool fading = false;
+
     // The current entry's player as its launch identified it: the one player that may be
     // closed, quit or asked to end when no window carries the entry's title. Empty until an
     // entry is started.

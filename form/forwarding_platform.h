@@ -34,6 +34,12 @@ public:
         return system_.terminatePlayer(player);
     }
     void releasePlayer(const PlayerIdentity& player) override { system_.releasePlayer(player); }
+    void fadePlayerSound(const PlayerIdentity& launched, const SoundFade& fade) override {
+        system_.fadePlayerSound(launched, fade);
+    }
+    void restorePlayerSound(const PlayerIdentity& launched, SoundRestore when) override {
+        system_.restorePlayerSound(launched, when);
+    }
     bool postCloseRequest(WindowId window) override { return system_.postCloseRequest(window); }
     void awaitClosingPlayer(const PlayerIdentity& launched) override {
         system_.awaitClosingPlayer(launched);

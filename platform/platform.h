@@ -82,6 +82,26 @@ struct FileContents {
     bool tooLarge = false; // the file holds more than kLargestReadableFile bytes: none are read
 };
 
+// An entry's end fade: its player's sound is silent `endsInMs` from now, having fallen over
+// the last `lengthMs` of that time (all of it when `lengthMs` is the larger).
+struct SoundFade {
+    std::uint32_t lengthMs = 0;
+    std::uint32_t endsInMs = 0;
+    friend bool operator==(const SoundFade&, const SoundFade&) = default;
+};
+
+// When a faded player's volume is put back.
+enum class SoundRestore {
+    // The player plays on (the entry goes on, or "Play" left it playing): at once.
+    AtOnce,
+    // The player was asked to stop playing at silence and keeps running: once it has stopped.
+    AfterStop,
+    // The player was asked to end at silence: its sound stays silent while it closes; what the
+    // sound server remembers for its next sound is put back at once, and a player still
+    // sounding a moment later (it refused to end) is heard again.
+    AfterClose,
+};
+
 // Services of the operating system.
 class SystemServices {
 public:
@@ -122,6 +142,18 @@ public:
     // The entry that `player` was started for has ended: whatever the system holds to
     // follow that process is given back. The process itself is left alone.
     virtual void releasePlayer(const PlayerIdentity& player) = 0;
+
+    // Fades the sound of the player that `launched` started (its process and those it
+    // started), or of the user's own player it handed the file to, as `fade` says. Called
+    // again for the same player, the fade follows the new times from the volume it has
+    // reached. Returns at once; where the sound cannot be reached (no sound server, no sound
+    // of the player found, a refusal), nothing happens and nothing is reported.
+    virtual void fadePlayerSound(const PlayerIdentity& launched, const SoundFade& fade) = 0;
+
+    // Ends the fade of the player that `launched` started and puts back the volume it had
+    // before, as `when` says, for its sound now and for what the sound server remembers of
+    // it. Nothing happens when that player is not fading. Returns at once.
+    virtual void restorePlayerSound(const PlayerIdentity& launched, SoundRestore when) = 0;
 
     // Asks the window to close, politely: it may refuse. False when no request could be made.
     virtual bool postCloseRequest(WindowId window) = 0;

@@ -1,5 +1,6 @@
 #include "playback/play_clock.h"
 
+#include "playback/end_fade.h"
 #include "playback/play_command.h"
 #include "playback/time_match.h"
 
@@ -13,12 +14,21 @@ void stopClock(WorkingState& state, Platform& platform) {
     platform.setClockRunning(false);
 }
 
+// How the entry's player was ended.
+enum class Ending {
+    Gone,    // nothing of the player was found
+    Closed,  // its window was asked to close, or it was asked to quit or end
+    Stopped, // the user's own player was asked to stop playing
+    Missed,  // the user's own player offers no control to stop it
+};
+
 // Ends the entry's player at its time, by the first rule that finds something: the window
 // titled as the player names it; a window of the player started for this entry (a player
 // that titles its window its own way); the player's own control, asked to quit; a request
 // to its processes to end. The user's own player, which was handed the file, is only asked
-// to stop playing. False when nothing of the player was found: it is gone.
-bool endEntryPlayer(const std::string& title, const PlayerIdentity& launched, Platform& platform) {
+// to stop playing.
+Ending endEntryPlayer(const std::string& title, const PlayerIdentity& launched,
+                      Platform& platform) {
     WindowId window = platform.findWindow(title, launched);
     EntryPlayer player;
     if (window == 0 && launched.followable()) {
@@ -33,15 +43,31 @@ bool endEntryPlayer(const std::string& title, const PlayerIdentity& launched, Pl
         } else {
             platform.showMessage("Error posting message.", MessageStyle::Plain);
         }
-        return true;
+        return Ending::Closed;
     }
     if (!player.found()) {
-        return false;
+        return Ending::Gone;
     }
     if (!player.startedByVelquist) {
-        return platform.askPlayerToStop(player.process);
+        return platform.askPlayerToStop(player.process) ? Ending::Stopped : Ending::Missed;
     }
-    return platform.askPlayerToQuit(player.process) || platform.terminatePlayer(player.process);
+    if (platform.askPlayerToQuit(player.process) || platform.terminatePlayer(player.process)) {
+        return Ending::Closed;
+    }
+    return Ending::Gone;
+}
+
+// Ends the entry's player and its fade: a player ended at silence keeps silent while it
+// closes; one that was stopped, or plays on, gets its volume back. True when the player was
+// ended or stopped.
+bool endEntry(WorkingState& state, Platform& platform) {
+    const Ending ending =
+        endEntryPlayer(state.cmbSpc.currentText + " - WinSPC", state.player, platform);
+    endEndFade(state, platform,
+               ending == Ending::Closed    ? SoundRestore::AfterClose
+               : ending == Ending::Stopped ? SoundRestore::AfterStop
+                                           : SoundRestore::AtOnce);
+    return ending == Ending::Closed || ending == Ending::Stopped;
 }
 
 } // namespace
@@ -50,12 +76,13 @@ void Timer1_Timer(WorkingState& state, Platform& platform) {
     ++state.txtSpcTimer;
     if (timeReached(state.cmbTime.currentText, state.txtSpcTimer)) {
         endPlayingEntry(state, platform);
+    } else {
+        followEndFade(state, platform);
     }
 }
 
 void endPlayingEntry(WorkingState& state, Platform& platform) {
-    const bool ended =
-        endEntryPlayer(state.cmbSpc.currentText + " - WinSPC", state.player, platform);
+    const bool ended = endEntry(state, platform);
     // The entry has ended: its player is no longer followed, whatever happens next.
     followPlayer(state, platform, {});
     if (!ended) {
@@ -76,7 +103,7 @@ void stopPlaying(WorkingState& state, Platform& platform) {
     if (!state.clockOn) {
         return;
     }
-    endEntryPlayer(state.cmbSpc.currentText + " - WinSPC", state.player, platform);
+    endEntry(state, platform);
     followPlayer(state, platform, {});
     stopClock(state, platform);
 }

@@ -1,6 +1,7 @@
 #include "playback/play_command.h"
 
 #include "core/paths.h"
+#include "playback/end_fade.h"
 
 #include <optional>
 #include <string>
@@ -89,10 +90,13 @@ void cmdPlay_Click(WorkingState& state, Platform& platform) {
                              MessageStyle::Warning);
         return;
     }
-    // A player started earlier for this entry (Play pressed again) is left playing, but it is
-    // no longer the entry's player: only the newest launch's window may be closed.
+    // A player started earlier for this entry (Play pressed again) is left playing, at the
+    // volume it had before any fade, but it is no longer the entry's player: only the newest
+    // launch's window may be closed.
+    endEndFade(state, platform, SoundRestore::AtOnce);
     followPlayer(state, platform, launch.player);
     state.startedFile = *launchPath;
+    takeEntryFade(state, platform, *launchPath);
     state.clockOn = true;
     platform.setClockRunning(true);
     state.txtSpcTimer = 0;

@@ -26,6 +26,9 @@ packages=(
   at-spi2-core python3-pyatspi
   # a real SPC player for the end-to-end run (it plays SPC files through libgme)
   mpv
+  # the end fade sets the players' volumes through the sound server's client library; the
+  # tests run a sound server of their own and read its streams
+  libpulse-dev pulseaudio pulseaudio-utils
   # the desktop's file-type database and default-application tools
   shared-mime-info desktop-file-utils xdg-utils
   # the Windows backend, cross-compiled and run under Wine; objdump reads its PE header

@@ -112,6 +112,20 @@ bool RecordingPlatform::terminatePlayer(const PlayerIdentity& player) {
     return true;
 }
 
+void RecordingPlatform::fadePlayerSound(const PlayerIdentity& launched, const SoundFade& fade) {
+    log.push_back("fade " + std::to_string(launched.process) + " " +
+                  std::to_string(fade.lengthMs) + "/" + std::to_string(fade.endsInMs));
+    soundChanges.push_back(log.back());
+}
+
+void RecordingPlatform::restorePlayerSound(const PlayerIdentity& launched, SoundRestore when) {
+    const char* how = when == SoundRestore::AtOnce      ? "at-once"
+                      : when == SoundRestore::AfterStop ? "after-stop"
+                                                        : "after-close";
+    log.push_back("restore " + std::to_string(launched.process) + " " + how);
+    soundChanges.push_back(log.back());
+}
+
 bool RecordingPlatform::postCloseRequest(WindowId window) {
     log.push_back("close " + std::to_string(window));
     closeRequests.push_back(window);

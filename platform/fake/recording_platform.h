@@ -79,6 +79,10 @@ public:
         std::size_t launchesBefore = 0;
     };
     std::vector<Await> awaits;
+    // Every end fade asked for and every volume put back, in order, as "fade 101 2000/5000"
+    // (the fade's length, then the time to silence, in ms) and "restore 101 at-once",
+    // "restore 101 after-stop", "restore 101 after-close".
+    std::vector<std::string> soundChanges;
 
     // --- Outcomes, read plainly -----------------------------------------------------------
     // The path of each file opened with the SPC player, in order.
@@ -101,6 +105,8 @@ public:
     bool askPlayerToStop(const PlayerIdentity& player) override;
     bool terminatePlayer(const PlayerIdentity& player) override;
     void releasePlayer(const PlayerIdentity& player) override;
+    void fadePlayerSound(const PlayerIdentity& launched, const SoundFade& fade) override;
+    void restorePlayerSound(const PlayerIdentity& launched, SoundRestore when) override;
     bool postCloseRequest(WindowId window) override;
     void awaitClosingPlayer(const PlayerIdentity& launched) override;
     std::string currentDirectory() override;

@@ -38,6 +38,9 @@ public:
     }
     // The player is known by its number and start time alone: nothing is held for it.
     void releasePlayer(const PlayerIdentity& /*player*/) override {}
+    // The end fade comes with the sound server's client; until then nothing fades.
+    void fadePlayerSound(const PlayerIdentity&, const SoundFade&) override {}
+    void restorePlayerSound(const PlayerIdentity&, SoundRestore) override {}
     bool postCloseRequest(WindowId window) override {
         return linux_backend::requestX11WindowClose(window);
     }

@@ -256,6 +256,10 @@ public:
         }
     }
 
+    // The end fade comes with the audio sessions; until then nothing fades.
+    void fadePlayerSound(const PlayerIdentity&, const SoundFade&) override {}
+    void restorePlayerSound(const PlayerIdentity&, SoundRestore) override {}
+
     bool isOrdinaryFile(const std::string& path) override {
         const std::optional<std::wstring> wide = toApiText(path);
         if (!wide || wide->empty()) {
