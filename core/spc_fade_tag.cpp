@@ -2,6 +2,8 @@
 
 namespace velquist {
 
-std::optional<std::uint32_t> spcFadeLength(std::string_view) { return std::nullopt; }
+std::optional<std::uint32_t> spcFadeLength(std::string_view) {
+    return std::nullopt;
+}
 
 } // namespace velquist

@@ -10,8 +10,7 @@ namespace velquist {
 // fade out at their end. "--no-fade" turns the fades off; "--" ends the options, so that a
 // list named "--no-fade" can still be opened after it; every other argument names a list.
 // `Text` is the system's own argument text (UTF-8 or UTF-16 strings).
-template <typename Text>
-struct StartArguments {
+template <typename Text> struct StartArguments {
     bool endFades = true;
     std::vector<Text> lists;
 };

@@ -113,8 +113,8 @@ bool RecordingPlatform::terminatePlayer(const PlayerIdentity& player) {
 }
 
 void RecordingPlatform::fadePlayerSound(const PlayerIdentity& launched, const SoundFade& fade) {
-    log.push_back("fade " + std::to_string(launched.process) + " " +
-                  std::to_string(fade.lengthMs) + "/" + std::to_string(fade.endsInMs));
+    log.push_back("fade " + std::to_string(launched.process) + " " + std::to_string(fade.lengthMs) +
+                  "/" + std::to_string(fade.endsInMs));
     soundChanges.push_back(log.back());
 }
 
