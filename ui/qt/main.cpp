@@ -1,3 +1,4 @@
+#include "form/start_arguments.h"
 #include "platform/platform.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/mpris_service.h"
@@ -9,18 +10,23 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 int main(int argc, char* argv[]) {
-    // Every argument names a list to open, in order, once the window shows; nothing else on
-    // the command line is read. Taken before Qt may rearrange argv.
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i) {
-        arguments.append(QFile::decodeName(argv[i]));
+    // The lists to open, in order, once the window shows, and --no-fade; nothing else on the
+    // command line is read. Taken before Qt may rearrange argv.
+    const auto start = velquist::readStartArguments(
+        std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
+    QStringList named;
+    for (const std::string& list : start.lists) {
+        named.append(QFile::decodeName(list.c_str()));
     }
-    const QStringList lists = velquist::wholePaths(arguments);
+    const QStringList lists = velquist::wholePaths(named);
 
-    // Velquist takes no options, Qt's own included: Qt sees the program's name alone.
+    // Velquist takes no other options, Qt's own included: Qt sees the program's name alone.
     int qtArgc = argc > 0 ? 1 : 0;
     QApplication app(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("Velquist"));
@@ -41,6 +47,8 @@ int main(int argc, char* argv[]) {
 
     // Constructing the window loads it; closing it ends the program.
     velquist::MainWindow window(*system);
+    // Only this copy's own entries: a second start hands its lists over, not its options.
+    window.form().state().endFades = start.endFades;
     // The desktop's media keys and controls, under the name this start holds.
     if (role.holdsName) {
         auto* mpris = new velquist::MprisService(window, QDBusConnection::sessionBus());
