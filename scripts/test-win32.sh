@@ -54,10 +54,15 @@ if [ "$do_build" = 1 ]; then
   cmake --build "$build" -j"$(nproc)" --target win32_backend_test win32_window_test \
         standin_player_win velquist velquist_installer hostile_lists_test win32_entry_box_test \
         win32_handover_test
-  mkdir -p "$older"
-  { cat "$velquist_exe"; printf 'an older build'; } >"$older_exe"
-  makensis -V2 -NOCD -DVERSION=0.9.0 "-DEXE_FILE=$older_exe" "-DOUT_FILE=$older_installer" \
-           "$build/packaging/installer.nsi"
+  # Made again only when the program or the installer's script changed since: a second
+  # --build-only (the tests' fixture after make test's own build) then costs nothing.
+  if [ ! "$older_installer" -nt "$velquist_exe" ] ||
+     [ ! "$older_installer" -nt "$build/packaging/installer.nsi" ]; then
+    mkdir -p "$older"
+    { cat "$velquist_exe"; printf 'an older build'; } >"$older_exe"
+    makensis -V2 -NOCD -DVERSION=0.9.0 "-DEXE_FILE=$older_exe" "-DOUT_FILE=$older_installer" \
+             "$build/packaging/installer.nsi"
+  fi
   echo "built: $standin_exe"
 fi
 [ "$run_tests" = 1 ] || exit 0
