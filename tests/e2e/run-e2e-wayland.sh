@@ -52,6 +52,8 @@ e2e_lib=$(dirname "$(realpath "$0")")/lib
 . "$e2e_lib/xdg.sh"
 # shellcheck source=lib/spc-files.sh
 . "$e2e_lib/spc-files.sh"
+# shellcheck source=lib/players.sh
+. "$e2e_lib/players.sh"
 note_tag=wayland
 
 list_players() { pgrep -f -- "$list_dir/" || true; }
@@ -129,18 +131,16 @@ focused_named() { windows | grep -q "^$1|.*|True$"; }
 # when it has ended; "shown <file>" once sway lists its window. The start is the process's
 # own start time (the kernel's, in clock ticks after boot), so that it does not depend on
 # how quickly the watcher comes round.
+log_start() {
+  local started
+  started=$(process_start_ms "$1") || return 0
+  echo "start $2 $started" >>"$log"
+}
 watch_players() {
   local -A file_of=() seen=()
-  local pid file started
+  local pid
   while :; do
-    for pid in $(pgrep -x mpv); do
-      [ -n "${file_of[$pid]:-}" ] && continue
-      file=$(tr '\0' '\n' <"/proc/$pid/cmdline" 2>/dev/null | tail -n1)
-      [[ $file == "$list_dir"/* ]] || continue
-      file_of[$pid]=$file
-      started=$(process_start_ms "$pid") || continue
-      echo "start $file $started" >>"$log"
-    done
+    track_mpv file_of log_start
     local listed
     listed=$(windows | cut -d'|' -f3)
     for pid in "${!file_of[@]}"; do
@@ -149,7 +149,7 @@ watch_players() {
         seen[$pid]=1
         echo "shown ${file_of[$pid]}" >>"$log"
       fi
-      if ! kill -0 "$pid" 2>/dev/null || grep -q '^Z' <(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null); then
+      if ! kill -0 "$pid" 2>/dev/null || ended_process "$pid"; then
         echo "end ${file_of[$pid]} $(now_ms)" >>"$log"
         file_of[$pid]=done
       fi

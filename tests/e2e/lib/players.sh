@@ -40,22 +40,35 @@ EOF
 # started belongs to whoever collects orphans, which may take its time.
 ended_process() { [ "$(cut -d' ' -f3 "/proc/$1/stat" 2>/dev/null)" = Z ]; }
 
+# track_mpv KNOWN ON_START: each mpv process playing a file of the list that the associative
+# array named KNOWN (process -> file) does not hold yet is added to it, and ON_START runs with
+# the process and the file.
+track_mpv() {
+  local -n known_players=$1
+  local pid file
+  for pid in $(pgrep -x mpv); do
+    [ -n "${known_players[$pid]:-}" ] && continue
+    file=$(tr '\0' '\n' <"/proc/$pid/cmdline" 2>/dev/null | tail -n1)
+    [[ $file == "$list_dir"/* ]] || continue
+    known_players[$pid]=$file
+    "$2" "$pid" "$file"
+  done
+}
+
 # For mpv: writes "start <file> <cwd> <ms>" when an mpv process playing a file of the list
 # appears, and "close <file> <ms>" once that process shows no window any more. The start is
 # the process's own start time (the kernel's, in clock ticks after boot), so that it does not
 # depend on how quickly the watcher comes round on a busy machine.
+log_mpv_start() {
+  local started
+  started=$(process_start_ms "$1") || return 0
+  echo "start $2 $(readlink "/proc/$1/cwd") $started" >>"$log"
+}
 watch_mpv() {
   local -A file_of=() shown=()
-  local pid file started
+  local pid
   while :; do
-    for pid in $(pgrep -x mpv); do
-      [ -n "${file_of[$pid]:-}" ] && continue
-      file=$(tr '\0' '\n' <"/proc/$pid/cmdline" 2>/dev/null | tail -n1)
-      [[ $file == "$list_dir"/* ]] || continue
-      file_of[$pid]=$file
-      started=$(process_start_ms "$pid") || continue
-      echo "start $file $(readlink "/proc/$pid/cwd") $started" >>"$log"
-    done
+    track_mpv file_of log_mpv_start
     for pid in "${!file_of[@]}"; do
       [ "${file_of[$pid]}" = done ] && continue
       if [ -n "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null)" ]; then
