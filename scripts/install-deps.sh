@@ -29,6 +29,8 @@ packages=(
   # the end fade sets the players' volumes through the sound server's client library; the
   # tests run a sound server of their own and read its streams
   libpulse-dev pulseaudio pulseaudio-utils
+  # ... and the same through PipeWire's PulseAudio server
+  pipewire pipewire-pulse wireplumber
   # the desktop's file-type database and default-application tools
   shared-mime-info desktop-file-utils xdg-utils
   # the Windows backend, cross-compiled and run under Wine; objdump reads its PE header
