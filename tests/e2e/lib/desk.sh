@@ -6,7 +6,7 @@
 # the case's folder, which the cleanup removes when the run ends (unless VELQUIST_E2E_KEEP=1).
 desk_begin() {
   case_name="" velquist="" player="native" standin="" source_dir="" wine="" wineserver=""
-  mklist="" dropper="" hung=0
+  mklist="" dropper="" hung=0 sound=""
   times="002 001 003" program="linux"
   while [ $# -gt 0 ]; do
     case "$1" in
@@ -22,6 +22,7 @@ desk_begin() {
       --mklist) mklist=$2; shift 2 ;;
       --dropper) dropper=$(realpath "$2"); shift 2 ;;
       --hung) hung=$2; shift 2 ;;
+      --sound) sound=$2; shift 2 ;;
       *) echo "run-e2e: unknown argument $1" >&2; exit 2 ;;
     esac
   done
@@ -67,6 +68,8 @@ desk_begin() {
   racers=()
   hung_pids=()
   probe_pid=""
+  sound_pids=()
+  sound_bus_pid=""
   trap cleanup EXIT
 }
 
@@ -111,6 +114,7 @@ cleanup() {
   [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null
   [ -n "$own_mpv" ] && kill "$own_mpv" 2>/dev/null
   [ -n "$own_player" ] && kill "$own_player" 2>/dev/null && wait "$own_player" 2>/dev/null
+  stop_sound_server
   if [ "$player" = wine ]; then
     [ -n "$keeper_fd" ] && exec {keeper_fd}>&-
     "$wineserver" -k 2>/dev/null
@@ -149,6 +153,9 @@ setup_desktop() {
   elif [ "$player" = mpv ]; then
     # mpv as a user would register it: a window of its own, no sound device needed here.
     exec_line="mpv --ao=null --vo=x11 --force-window=yes --keep-open=yes -- %f"
+  elif [ "$player" = mpv-sound ]; then
+    # The same, playing through the case's own sound server.
+    exec_line="mpv --ao=pulse --vo=x11 --force-window=yes --keep-open=yes -- %f"
   elif [ "$player" = mpv-nowindow ]; then
     # mpv playing without a window, as from a terminal: only its process can be asked to end.
     exec_line="mpv --ao=null --force-window=no --no-video --keep-open=yes -- %f"

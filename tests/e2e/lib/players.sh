@@ -2,7 +2,7 @@
 # bus, the user's own copy of a player, and the watchers that log what mpv and audacious do
 # as the stand-ins log it themselves. Sourced by lib/run.sh.
 
-mpv_like() { [ "$player" = mpv ] || [ "$player" = mpv-nowindow ]; }
+mpv_like() { [ "$player" = mpv ] || [ "$player" = mpv-nowindow ] || [ "$player" = mpv-sound ]; }
 needs_standin() {
   ! mpv_like && [ "$player" != bus ] && [ "$player" != handover ] && [ "$player" != audacious ]
 }

@@ -8,7 +8,7 @@
 #       [--standin PATH]
 #       [--source-dir DIR]
 #       [--wine PATH --wineserver PATH] [--times T1,T2,T3] [--program linux|windows]
-#       [--mklist PATH] [--dropper PATH] [--hung N]
+#       [--mklist PATH] [--dropper PATH] [--hung N] [--sound pulseaudio|pipewire]
 #
 # tests/e2e/run-e2e.sh takes the same arguments and --case NAME[,NAME...]: several cases given
 # with commas run one after another in the same desktop and Wine prefix, each with a fresh
@@ -28,7 +28,8 @@
 # window closes (a file handed to it meanwhile is lost); "handover" the same stand-in as a
 # player that keeps one copy running (a new start hands the file to it and exits); "mpv"
 # the real mpv with a window;
-# "mpv-nowindow" mpv without one; "audacious" the real audacious, which keeps one copy running
+# "mpv-nowindow" mpv without one; "mpv-sound" mpv with a window, playing through the case's
+# own sound server (--sound); "audacious" the real audacious, which keeps one copy running
 # and hands it the files (own-copy only); "wine" the Windows stand-in under Wine.
 #
 # Every case gets its own desktop (XDG folders) in which the player is the default program
@@ -40,6 +41,7 @@
 # The library, one job a file: clock.sh (notes and waiting), xdg.sh (the XDG folders),
 # desk.sh (arguments, the case's folder and desktop, failing and cleaning up), spc-files.sh
 # (SPC files and lists), players.sh (the players and their watchers), wine.sh (Wine),
+# sound.sh (a sound server of the case's own and the players' volumes),
 # velquist.sh (the user's actions) and checks.sh (what the player saw).
 
 # Loaded once, however many scenario files source it.
@@ -58,6 +60,8 @@ e2e_dir=$(dirname "$e2e_lib")
 . "$e2e_lib/players.sh"
 # shellcheck source=wine.sh
 . "$e2e_lib/wine.sh"
+# shellcheck source=sound.sh
+. "$e2e_lib/sound.sh"
 # shellcheck source=velquist.sh
 . "$e2e_lib/velquist.sh"
 # shellcheck source=checks.sh
@@ -99,6 +103,7 @@ scenario_main() {
 run_e2e() {
   desk_begin "$@"
   setup_desktop
+  [ -n "$sound" ] && start_sound_server "$sound"
   [ "$player" = wine ] && setup_wine
   if mpv_like; then
     watch_mpv &

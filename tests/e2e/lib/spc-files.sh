@@ -53,9 +53,10 @@ tone_spc() {
 }
 
 # spc_file NAME [FOLDER]: a silent SPC file NAME in FOLDER (the list's folder by default).
-# audacious ends a track that starts with a long silence at once: it gets a tone.
+# audacious ends a track that starts with a long silence at once, and a case that listens to
+# the players needs something to hear: they get a tone.
 spc_file() {
-  if [ "$player" = audacious ]; then
+  if [ "$player" = audacious ] || [ "$player" = mpv-sound ]; then
     tone_spc "${2:-$list_dir}/$1"
   else
     silent_spc "${2:-$list_dir}/$1"

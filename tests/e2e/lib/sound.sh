@@ -1,0 +1,106 @@
+# A sound server of the case's own, for the cases that listen to what the players sound like:
+# PulseAudio, or PipeWire with its PulseAudio server and its session manager, in the case's
+# runtime folder (where the program, the players and pactl all find it and no other case
+# does), with a sink that plays into nothing and the memory of each program's volume that
+# sound servers keep. Sourced by lib/run.sh.
+
+# start_sound_server pulseaudio|pipewire
+start_sound_server() {
+  case "$1" in
+    pulseaudio)
+      pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
+        -L "module-null-sink sink_name=quiet" -L module-native-protocol-unix \
+        -L module-stream-restore -L module-always-sink >"$work/sound.log" 2>&1 &
+      sound_pids+=($!)
+      ;;
+    pipewire)
+      # Its session manager wants a session bus: one of the sound server's own, so that the
+      # program's bus sees nothing of it.
+      local bus
+      bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) ||
+        fail "no session bus for PipeWire"
+      sound_bus_pid=${bus##*$'\n'}
+      local address=${bus%%$'\n'*}
+      DBUS_SESSION_BUS_ADDRESS=$address pipewire >"$work/sound.log" 2>&1 &
+      sound_pids+=($!)
+      wait_for 10 "PipeWire's socket" test -S "$XDG_RUNTIME_DIR/pipewire-0"
+      DBUS_SESSION_BUS_ADDRESS=$address wireplumber >>"$work/sound.log" 2>&1 &
+      sound_pids+=($!)
+      DBUS_SESSION_BUS_ADDRESS=$address pipewire-pulse >>"$work/sound.log" 2>&1 &
+      sound_pids+=($!)
+      ;;
+    *) fail "no sound server named $1" ;;
+  esac
+  sink_ready() { [ -n "$(pactl list short sinks 2>/dev/null)" ]; }
+  wait_for 15 "the $1 sound server and a sink" sink_ready
+  note "sound server: $(pactl info | grep '^Server Name' | cut -d' ' -f3-)"
+}
+
+stop_sound_server() {
+  [ ${#sound_pids[@]} -gt 0 ] && kill "${sound_pids[@]}" 2>/dev/null &&
+    wait "${sound_pids[@]}" 2>/dev/null
+  sound_pids=()
+  [ -n "$sound_bus_pid" ] && kill "$sound_bus_pid" 2>/dev/null
+  sound_bus_pid=""
+}
+
+# stream_volumes: a line "<process> <volume>" for each playback stream, the volume as a
+# fraction of full (the first channel's), the process as the stream names it.
+stream_volumes() {
+  pactl list sink-inputs 2>/dev/null | awk '
+    /^Sink Input #/ { volume = "" }
+    /^[ \t]*Volume:/ { volume = $3 / 65536 }
+    /application\.process\.id = / { gsub(/"/, "", $3); print $3, volume }'
+}
+
+# sample_volumes FILE: every 100 ms until killed, a line "<ms> <file> <volume>" in FILE for
+# each playback stream of a process playing a file of the list.
+sample_volumes() {
+  local now process volume file
+  local -A file_of=()
+  while :; do
+    now=$(now_ms)
+    while read -r process volume; do
+      [ -n "${file_of[$process]+set}" ] ||
+        file_of[$process]=$(tr '\0' '\n' <"/proc/$process/cmdline" 2>/dev/null | tail -n1)
+      file=${file_of[$process]}
+      [[ $file == "$list_dir"/* ]] && echo "$now ${file##*/} $volume" >>"$1"
+    done < <(stream_volumes)
+    sleep 0.1
+  done
+}
+
+# new_stream_volume: the volume a new mpv stream starts at (the one the sound server
+# remembers for mpv), played for a moment from a file of its own.
+new_stream_volume() {
+  mkdir -p "$work/probe"
+  tone_spc "$work/probe/probe.spc"
+  mpv --no-config --ao=pulse --no-video --really-quiet -- "$work/probe/probe.spc" &
+  local probe=$! volume=""
+  stream_of_probe() {
+    volume=$(stream_volumes | awk -v p="$probe" '$1 == p { print $2; exit }')
+    [ -n "$volume" ]
+  }
+  wait_for 10 "mpv's stream" stream_of_probe
+  kill "$probe" 2>/dev/null
+  wait "$probe" 2>/dev/null
+  echo "$volume"
+}
+
+# set_remembered_volume FRACTION: a first mpv stream is set to FRACTION of full volume, which
+# the sound server remembers for mpv's next streams.
+set_remembered_volume() {
+  mkdir -p "$work/probe"
+  tone_spc "$work/probe/probe.spc"
+  mpv --no-config --ao=pulse --no-video --really-quiet -- "$work/probe/probe.spc" &
+  local probe=$! index=""
+  stream_index() {
+    index=$(pactl list short sink-inputs 2>/dev/null | awk 'NR == 1 { print $1 }')
+    [ -n "$index" ]
+  }
+  wait_for 10 "mpv's stream" stream_index
+  pactl set-sink-input-volume "$index" "$(awk -v f="$1" 'BEGIN { printf "%d", f * 65536 }')"
+  sleep 0.3
+  kill "$probe" 2>/dev/null
+  wait "$probe" 2>/dev/null
+}
