@@ -72,6 +72,18 @@ tagged_spc_file() {
   printf '%s' "$2" | dd of="$file" bs=1 seek=$((0xa9)) conv=notrunc status=none
 }
 
+# faded_spc_file NAME FADE_MS [SECONDS]: the same silent SPC file, with a text ID666 tag
+# whose fade (at 0xAC, five digits) is FADE_MS milliseconds and whose length (at 0xA9) is the
+# text SECONDS, 060 unless given.
+faded_spc_file() {
+  [ "$2" -le 99999 ] || fail "a text fade has five digits at most, not: $2"
+  spc_file "$1"
+  local file=$list_dir/$1
+  printf '\x1a' | dd of="$file" bs=1 seek=$((0x23)) conv=notrunc status=none
+  printf '%s' "${3:-060}" | dd of="$file" bs=1 seek=$((0xa9)) conv=notrunc status=none
+  printf '%05d' "$((10#$2))" | dd of="$file" bs=1 seek=$((0xac)) conv=notrunc status=none
+}
+
 # write_list FILE LINE_END NAME,TIME...
 write_list() {
   local file=$1 line_end=$2
