@@ -90,6 +90,7 @@ struct RememberedWatch {
 } // namespace
 
 struct AudioSessionFader::Shared {
+    SessionSourceOpener open;
     std::mutex mutex;
     std::condition_variable wake;
     std::condition_variable finished;
@@ -122,7 +123,8 @@ void putBack(Job& job) {
 // The worker's run: one COM apartment, one connection to the device's sessions.
 class Worker {
 public:
-    Worker(Shared& shared, const AudioSessions& sessions) : shared_(shared), sessions_(sessions) {}
+    // `sessions` is null where none could be reached.
+    Worker(Shared& shared, AudioSessionSource* sessions) : shared_(shared), sessions_(sessions) {}
 
     // Steps until nothing is left to do or the program ends.
     void run() {
@@ -192,6 +194,10 @@ private:
             }
             return true;
         }
+        if (job.sessions.empty()) {
+            finish(job); // no volume was lowered
+            return false;
+        }
         switch (*restore) {
         case SoundRestore::AtOnce:
             putBack(job);
@@ -227,7 +233,7 @@ private:
     // The device's sessions, listed once a step; nothing when Windows cannot list them.
     const std::optional<std::vector<AudioSession>>& listed() {
         if (!listedThisStep_) {
-            listed_ = sessions_.list();
+            listed_ = sessions_ != nullptr ? sessions_->list() : std::nullopt;
             listedThisStep_ = true;
         }
         return listed_;
@@ -358,7 +364,7 @@ private:
     }
 
     Shared& shared_;
-    const AudioSessions& sessions_;
+    AudioSessionSource* sessions_;
     std::vector<RememberedWatch> watches_;
     std::optional<std::vector<AudioSession>> listed_;
     bool listedThisStep_ = false;
@@ -375,11 +381,8 @@ void runWorker(const std::shared_ptr<Shared>& shared) {
     for (;;) {
         const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED));
         {
-            AudioSessions sessions;
-            if (com) {
-                sessions.open();
-            }
-            Worker(*shared, sessions).run();
+            const std::unique_ptr<AudioSessionSource> sessions = com ? shared->open() : nullptr;
+            Worker(*shared, sessions.get()).run();
         }
         if (com) {
             CoUninitialize();
@@ -405,7 +408,10 @@ std::shared_ptr<Job> findLocked(const Shared& shared, const PlayerIdentity& play
 
 } // namespace
 
-AudioSessionFader::AudioSessionFader() : shared_(std::make_shared<Shared>()) {}
+AudioSessionFader::AudioSessionFader(SessionSourceOpener open)
+    : shared_(std::make_shared<Shared>()) {
+    shared_->open = std::move(open);
+}
 
 AudioSessionFader::~AudioSessionFader() {
     std::unique_lock lock(shared_->mutex);

@@ -4,9 +4,11 @@
 // of the default playback device) lowered step by step to silence, and put back afterwards.
 
 #include "platform/platform.h"
+#include "platform/win32/audio_sessions.h"
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 
 namespace velquist::win32 {
@@ -17,7 +19,10 @@ namespace velquist::win32 {
 // nothing fades and nothing is reported.
 class AudioSessionFader {
 public:
-    AudioSessionFader();
+    // Where the fader's thread finds the sessions, each time it starts.
+    using SessionSourceOpener = std::function<std::unique_ptr<AudioSessionSource>()>;
+
+    explicit AudioSessionFader(SessionSourceOpener open = openDefaultDeviceSessions);
     // Puts back every volume still lowered, waiting a moment at most for the thread to do so.
     ~AudioSessionFader();
     AudioSessionFader(const AudioSessionFader&) = delete;

@@ -8,8 +8,8 @@
 #include <windows.h>
 // windows.h first: the header below builds on its types.
 #include <audioclient.h>
-#include <audiopolicy.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,18 +22,18 @@ struct AudioSession {
     ComRef<ISimpleAudioVolume> volume;
 };
 
-// Opened on a thread where COM is started, and used on that thread only.
-class AudioSessions {
+// Where the sessions are listed from; used on the thread that opened it only.
+class AudioSessionSource {
 public:
-    // Reaches the default playback device's session manager (for multimedia); false when
-    // there is no device or Windows offers no sessions.
-    bool open();
-    // The sessions now, those of the system's own sounds left out; nothing when Windows cannot
-    // list them (Wine has no session enumerator).
-    std::optional<std::vector<AudioSession>> list() const;
-
-private:
-    ComRef<IAudioSessionManager2> manager_;
+    virtual ~AudioSessionSource() = default;
+    // The sessions now, those of the system's own sounds left out; nothing when they cannot
+    // be listed.
+    virtual std::optional<std::vector<AudioSession>> list() = 0;
 };
+
+// The default playback device's sessions (for multimedia), reached on a thread where COM is
+// started; nothing when there is no device or Windows offers no sessions. Its list is nothing
+// where Windows cannot enumerate the sessions (Wine).
+std::unique_ptr<AudioSessionSource> openDefaultDeviceSessions();
 
 } // namespace velquist::win32
