@@ -5,6 +5,7 @@
 //   win32_backend_test.exe <full path of standin_player_win.exe>
 
 #include "check.h"
+#include "fader_test.h"
 #include "spc_association.h"
 #include "test_files.h"
 #include "test_window.h"
@@ -624,6 +625,7 @@ int main() {
         testLaunchThroughAssociation(*system, folder, standinPath);
         testPlayerWindowByProcess(*system, folder, standinPath);
         testFadeCourse();
+        testAudioSessionFader();
         testFadeCallsReturnAtOnce(folder, standinPath);
     }
     CoUninitialize();
