@@ -41,32 +41,6 @@ std::uint64_t creationTimeOf(DWORD process) {
     return created;
 }
 
-// The processes of the tree under `root`, `root` included.
-std::set<DWORD> processTree(DWORD root, std::uint64_t rootCreation) {
-    const std::vector<ProcessEntry> processes = runningProcesses();
-    std::map<DWORD, std::uint64_t> tree{{root, rootCreation}};
-    for (bool grew = true; grew;) {
-        grew = false;
-        for (const ProcessEntry& entry : processes) {
-            const auto parent = tree.find(entry.parent);
-            if (parent == tree.end() || tree.count(entry.process) != 0 ||
-                entry.process == entry.parent) {
-                continue;
-            }
-            const std::uint64_t created = creationTimeOf(entry.process);
-            if (created != 0 && created >= parent->second) {
-                tree.emplace(entry.process, created);
-                grew = true;
-            }
-        }
-    }
-    std::set<DWORD> members;
-    for (const auto& [process, created] : tree) {
-        members.insert(process);
-    }
-    return members;
-}
-
 struct Search {
     const std::set<DWORD>* tree;
     HWND found;
@@ -95,6 +69,55 @@ std::uint64_t processCreationTime(HANDLE process) {
         return 0;
     }
     return (static_cast<std::uint64_t>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
+}
+
+std::set<DWORD> processTree(DWORD root, std::uint64_t rootCreation) {
+    const std::vector<ProcessEntry> processes = runningProcesses();
+    std::map<DWORD, std::uint64_t> tree{{root, rootCreation}};
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const ProcessEntry& entry : processes) {
+            const auto parent = tree.find(entry.parent);
+            if (parent == tree.end() || tree.count(entry.process) != 0 ||
+                entry.process == entry.parent) {
+                continue;
+            }
+            const std::uint64_t created = creationTimeOf(entry.process);
+            if (created != 0 && created >= parent->second) {
+                tree.emplace(entry.process, created);
+                grew = true;
+            }
+        }
+    }
+    std::set<DWORD> members;
+    for (const auto& [process, created] : tree) {
+        members.insert(process);
+    }
+    return members;
+}
+
+std::wstring processImageKey(DWORD process) {
+    const HANDLE handle = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process);
+    if (handle == nullptr) {
+        return {};
+    }
+    std::wstring path(MAX_PATH, L'\0');
+    DWORD length = 0;
+    for (;;) {
+        length = static_cast<DWORD>(path.size());
+        if (QueryFullProcessImageNameW(handle, 0, path.data(), &length)) {
+            break;
+        }
+        if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || path.size() >= 32768) {
+            length = 0;
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    CloseHandle(handle);
+    path.resize(length);
+    CharUpperBuffW(path.data(), length);
+    return path;
 }
 
 HWND findProcessTreeWindow(DWORD root, std::uint64_t rootCreation) {

@@ -1,10 +1,12 @@
 #pragma once
 
-// The windows of a process and of the processes it started, on Windows.
+// A process and the processes it started, on Windows: who they are and their windows.
 
 #include <windows.h>
 
 #include <cstdint>
+#include <set>
+#include <string>
 
 namespace velquist::win32 {
 
@@ -17,5 +19,13 @@ std::uint64_t processCreationTime(HANDLE process);
 // after its parent: Windows keeps a parent's number in its children after the parent has
 // exited, and that number may since belong to another process.
 HWND findProcessTreeWindow(DWORD root, std::uint64_t rootCreation);
+
+// The process `root` (which started at `rootCreation`) and the processes it started, directly
+// or further down, each taken for a child only as findProcessTreeWindow does.
+std::set<DWORD> processTree(DWORD root, std::uint64_t rootCreation);
+
+// The full path of the process's executable, in capitals so that two spellings of one path
+// compare equal; empty when it cannot be read (the process has ended, or is not ours to ask).
+std::wstring processImageKey(DWORD process);
 
 } // namespace velquist::win32

@@ -7,6 +7,7 @@
 // fail to find the file or the player's window, while the W functions get it right.
 
 #include "platform/platform.h"
+#include "platform/win32/audio_session_fader.h"
 #include "platform/win32/launch_owner.h"
 #include "platform/win32/process_windows.h"
 #include "platform/win32/shell_error_text.h"
@@ -256,9 +257,20 @@ public:
         }
     }
 
-    // The end fade comes with the audio sessions; until then nothing fades.
-    void fadePlayerSound(const PlayerIdentity&, const SoundFade&) override {}
-    void restorePlayerSound(const PlayerIdentity&, SoundRestore) override {}
+    // Only a process this program started and still holds is faded: a file handed to a player
+    // that was already running (no process told) leaves no player to follow, as it does for
+    // findEntryPlayer. The fader takes a handle of its own, since the entry's may be given
+    // back while the volume is still being put back.
+    void fadePlayerSound(const PlayerIdentity& launched, const SoundFade& fade) override {
+        const HANDLE process = heldProcess(launched);
+        if (process != nullptr) {
+            fader_.fade(launched, process, fade);
+        }
+    }
+
+    void restorePlayerSound(const PlayerIdentity& launched, SoundRestore when) override {
+        fader_.restore(launched, when);
+    }
 
     bool isOrdinaryFile(const std::string& path) override {
         const std::optional<std::wstring> wide = toApiText(path);
@@ -354,6 +366,7 @@ private:
     }
 
     std::map<DWORD, HANDLE> players_;
+    win32::AudioSessionFader fader_;
 };
 
 } // namespace

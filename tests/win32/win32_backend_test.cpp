@@ -1,16 +1,18 @@
 // Checks the Windows backend against the real system: windows found by title and closed,
-// files looked up and read, the current directory, the program's folder, and files opened
+// files looked up and read, the current directory, the program's folder, files opened
 // through the SPC association (no association; the stand-in player registered; a missing
-// player). Run under Wine by scripts/test-win32.sh:
+// player), and the end fade's course and calls. Run under Wine by scripts/test-win32.sh:
 //   win32_backend_test.exe <full path of standin_player_win.exe>
 
 #include "check.h"
+#include "fader_test.h"
 #include "spc_association.h"
 #include "test_files.h"
 #include "test_window.h"
 #include "wait_until.h"
 
 #include "platform/platform.h"
+#include "platform/win32/fade_course.h"
 #include "platform/win32/launch_owner.h"
 #include "platform/win32/wide_text.h"
 
@@ -456,6 +458,144 @@ void testPlayerWindowByProcess(SystemServices& system, const TempFolder& folder,
     unregisterSpcPlayer();
 }
 
+// A fade's level along its course: the curve itself for one timing; a new timing goes on from
+// the level reached, never rising and never jumping, to silence at the new time.
+void testFadeCourse() {
+    using velquist::SoundFade;
+    using velquist::win32::FadeCourse;
+    const auto about = [](double a, double b) { return a > b - 1e-9 && a < b + 1e-9; };
+
+    check::setCase("fade course: one timing follows the curve");
+    FadeCourse course;
+    CHECK(about(course.levelAt(0), 1.0));
+    course.follow(SoundFade{2000, 3000}, 10000); // silence at 13000, falling from 11000
+    const std::int64_t times[] = {10000, 11000, 11500, 12000, 12999, 13000, 14000};
+    for (const std::int64_t t : times) {
+        CHECK(about(course.levelAt(t), velquist::fadeLevel(13000 - t, 2000)));
+    }
+
+    check::setCase("fade course: the same timing again changes nothing");
+    course.follow(SoundFade{2000, 1500}, 11500);
+    CHECK(about(course.levelAt(11500), 0.75));
+    CHECK(about(course.levelAt(12000), 0.5));
+
+    struct Retiming {
+        const char* name;
+        std::uint32_t endsInMs; // at 12000, reached level 0.5
+    };
+    const Retiming retimings[] = {
+        {"silence later: a slower fall", 1600},
+        {"silence sooner: a faster fall", 400},
+        {"silence at once", 0},
+    };
+    for (const Retiming& r : retimings) {
+        check::setCase(std::string("fade course: ") + r.name);
+        FadeCourse moved;
+        moved.follow(SoundFade{2000, 3000}, 10000);
+        moved.follow(SoundFade{2000, r.endsInMs}, 12000);
+        // No jump where the new timing came, unless silence is now.
+        CHECK(r.endsInMs == 0 ? about(moved.levelAt(12000), 0.0)
+                              : about(moved.levelAt(12000), 0.5));
+        double before = moved.levelAt(12000);
+        for (std::int64_t t = 12000; t <= 12000 + r.endsInMs + 100; t += 50) {
+            const double level = moved.levelAt(t);
+            CHECK(level <= before + 1e-12);
+            before = level;
+        }
+        CHECK(about(moved.levelAt(12000 + r.endsInMs), 0.0));
+        if (r.endsInMs > 0) {
+            CHECK(moved.levelAt(12000 + r.endsInMs - 50) > 0.0);
+        }
+    }
+
+    check::setCase("fade course: a timing before the fall begins keeps full volume");
+    FadeCourse early;
+    early.follow(SoundFade{1000, 5000}, 0);
+    early.follow(SoundFade{1000, 4200}, 1000);
+    CHECK(about(early.levelAt(1000), 1.0));
+    CHECK(about(early.levelAt(4200), 1.0));
+    CHECK(about(early.levelAt(4700), 0.5));
+}
+
+// How long a call took, in milliseconds.
+template <typename Call> std::int64_t millisecondsFor(Call call) {
+    const auto start = std::chrono::steady_clock::now();
+    call();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 start)
+        .count();
+}
+
+// The fade's calls never wait: not for Windows' audio service, and not for the fader's own
+// pauses (two seconds for a player asked to end). Wine lists no audio sessions, so nothing
+// can fade there: the player plays on untouched and is closed as ever.
+void testFadeCallsReturnAtOnce(const TempFolder& folder, const std::string& standinPath) {
+    // Far below the fader's pause for a player asked to end, and its wait at the program's exit.
+    constexpr std::int64_t kAtOnceMs = 1000;
+    check::setCase("fade: setup");
+    const std::string log = folder / "fade.log";
+    CHECK(SetEnvironmentVariableW(L"VELQUIST_STANDIN_LOG",
+                                  velquist::win32::toApiText(log).value_or(L"").c_str()));
+    CHECK(registerSpcPlayer(standinPath));
+    struct Ending {
+        const char* name;
+        velquist::SoundRestore when;
+    };
+    const Ending endings[] = {
+        {"played on", velquist::SoundRestore::AtOnce},
+        {"stopped", velquist::SoundRestore::AfterStop},
+        {"closed", velquist::SoundRestore::AfterClose},
+    };
+    for (const auto& [name, when] : endings) {
+        check::setCase(std::string("fade: ") + name);
+        const std::string path = folder / (std::string("fading ") + name + ".spc");
+        CHECK(writeFile(path, "x"));
+        const std::unique_ptr<SystemServices> system = velquist::makeNativeSystem();
+        const velquist::LaunchResult result = system->openWithSpcPlayer(path, folder.path());
+        CHECK(result.started && result.player.known());
+        WindowId window = 0;
+        CHECK(waitUntil([&] { return (window = system->findPlayerWindow(result.player)) != 0; },
+                        15000));
+        // Each second of the play clock from the tick before the fade begins, then the end.
+        for (std::uint32_t left = 3000; left > 0; left -= 1000) {
+            CHECK(millisecondsFor([&] {
+                      system->fadePlayerSound(result.player, {2000, left});
+                  }) < kAtOnceMs);
+            Sleep(200);
+        }
+        CHECK(millisecondsFor([&] { system->restorePlayerSound(result.player, when); }) <
+              kAtOnceMs);
+        // A second restore, and one for a player never faded, do nothing.
+        system->restorePlayerSound(result.player, when);
+        system->restorePlayerSound({}, when);
+        system->fadePlayerSound({}, {2000, 1000});
+
+        // The player is there as before, and closes on request as before.
+        CHECK(system->findPlayerWindow(result.player) == window);
+        CHECK(system->postCloseRequest(window));
+        CHECK(!waitForLogLine(log, "close " + path + " ").empty());
+        CHECK(waitUntil([&] { return system->findPlayerWindow(result.player) == 0; }, 15000));
+        system->releasePlayer(result.player);
+    }
+
+    check::setCase("fade: the program ends while a fade runs");
+    {
+        const std::string path = folder / "fading at the end.spc";
+        CHECK(writeFile(path, "x"));
+        auto system = velquist::makeNativeSystem();
+        const velquist::LaunchResult result = system->openWithSpcPlayer(path, folder.path());
+        CHECK(result.started && result.player.known());
+        WindowId window = 0;
+        CHECK(waitUntil([&] { return (window = system->findPlayerWindow(result.player)) != 0; },
+                        15000));
+        system->fadePlayerSound(result.player, {2000, 1500});
+        CHECK(millisecondsFor([&] { system.reset(); }) < 2 * kAtOnceMs);
+        CHECK(PostMessageW(toHandle(window), WM_CLOSE, 0, 0));
+        CHECK(waitUntil([&] { return !IsWindow(toHandle(window)); }, 15000));
+    }
+    unregisterSpcPlayer();
+}
+
 } // namespace
 
 int main() {
@@ -484,6 +624,9 @@ int main() {
         testLaunchWithoutAssociation(*system, folder);
         testLaunchThroughAssociation(*system, folder, standinPath);
         testPlayerWindowByProcess(*system, folder, standinPath);
+        testFadeCourse();
+        testAudioSessionFader();
+        testFadeCallsReturnAtOnce(folder, standinPath);
     }
     CoUninitialize();
     return check::finish();

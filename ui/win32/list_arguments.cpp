@@ -4,6 +4,8 @@
 // windows.h first: the header below builds on its types.
 #include <shellapi.h>
 
+#include <algorithm>
+
 namespace velquist::win32 {
 
 std::wstring wholePath(const std::wstring& path) {
@@ -20,19 +22,20 @@ std::wstring wholePath(const std::wstring& path) {
     return whole;
 }
 
-std::vector<std::wstring> listArguments() {
+StartArguments<std::wstring> startArguments() {
     int count = 0;
     wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
-    std::vector<std::wstring> lists;
     if (arguments == nullptr) {
-        return lists;
+        return {};
     }
     // The first argument is the program's own name.
-    for (int i = 1; i < count; ++i) {
-        lists.push_back(wholePath(arguments[i]));
-    }
+    const std::vector<std::wstring> given(arguments + std::min(count, 1), arguments + count);
     LocalFree(arguments);
-    return lists;
+    StartArguments<std::wstring> read = readStartArguments(given);
+    for (std::wstring& list : read.lists) {
+        list = wholePath(list);
+    }
+    return read;
 }
 
 } // namespace velquist::win32

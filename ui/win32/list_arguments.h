@@ -1,14 +1,17 @@
 #pragma once
 
+#include "form/start_arguments.h"
+
 #include <string>
 #include <vector>
 
 namespace velquist::win32 {
 
-/// The lists named on the program's command line, in order: every argument after the program's
-/// own name is a list (there are no options). Each is made a whole path against the current
-/// folder now, before any list is opened, since opening a list changes the current folder.
-std::vector<std::wstring> listArguments();
+/// The program's command line, after its own name: "--no-fade" turns the end fades off, "--"
+/// ends the options, and every other argument is a list, in order. Each list is made a whole
+/// path against the current folder now, before any list is opened, since opening a list
+/// changes the current folder.
+StartArguments<std::wstring> startArguments();
 
 /// `path` made whole against the current folder; `path` itself when Windows cannot.
 std::wstring wholePath(const std::wstring& path);

@@ -10,16 +10,17 @@
 
 #include <memory>
 
-// Every argument names a list to open, in order, once the window shows; nothing else on the
-// command line is read.
+// The command line: "--no-fade" plays every entry to its end at full volume; "--" ends the
+// options; every other argument names a list to open, in order, once the window shows.
 int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*commandLine*/,
                     int show) {
     // Made whole now: the running window, and opening a list, have current folders of their own.
-    const std::vector<std::wstring> lists = velquist::win32::listArguments();
+    const velquist::StartArguments<std::wstring> arguments = velquist::win32::startArguments();
 
     // One Velquist a session, decided before any window exists: a second start hands its lists
-    // to the window that runs, or brings it to the front, and ends.
-    if (velquist::win32::handOverToRunningCopy(lists)) {
+    // to the window that runs, or brings it to the front, and ends. Only the lists go: the
+    // options are for a copy that this start begins, and the running one keeps its own.
+    if (velquist::win32::handOverToRunningCopy(arguments.lists)) {
         return 0;
     }
 
@@ -40,7 +41,9 @@ int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*comm
         // Creating the window loads it; closing it ends the program.
         velquist::win32::MainWindow window(*system);
         if (window.create(show)) {
-            window.openLists(lists);
+            // Before any list opens, so that no entry plays with the fades on.
+            window.form().state().endFades = arguments.endFades;
+            window.openLists(arguments.lists);
             MSG message;
             while (GetMessageW(&message, nullptr, 0, 0) > 0) {
                 // The dialog keys: Tab and Shift+Tab move the focus among the controls.

@@ -65,7 +65,9 @@ register_windows_player() {
 # settings, as "reg export" writes it. (Wine's own services fill in the machine's part in the
 # background meanwhile.) Left out are the keys the system itself keeps for any program: the
 # common file dialog's last folder per program (ComDlg32), the empty Explorer "Advanced" key
-# that Wine's file dialog makes the second time it opens, and Wine's passing settings.
+# that Wine's file dialog makes the second time it opens, Wine's passing settings, and the
+# devices Wine's sound drivers list the first time a program asks for the sound devices (as
+# the end fade does, where the prefix has a sound server).
 registry_snapshot() {
   local part
   : >"$1"
@@ -74,7 +76,8 @@ registry_snapshot() {
       fail "cannot export $part: $(cat "$work/reg.out")"
     iconv -f UTF-16 -t UTF-8 "$work/export.reg" | tr -d '\r' |
       awk '/^\[/ { skip = /\\Explorer\\ComDlg32/ || /\\Explorer\\Advanced\]/ ||
-                         /\\Wine\\Temporary System Parameters/ }
+                         /\\Wine\\Temporary System Parameters/ ||
+                         /\\Software\\Wine\\Drivers(\]|\\)/ }
            !skip' >>"$1"
   done
 }
