@@ -13,7 +13,7 @@ namespace velquist {
 // shows the state; the handlers reach the outside world only through the platform.
 class MainForm {
 public:
-    explicit MainForm(Platform& platform) : platform_(platform) {}
+    explicit MainForm(Platform platform) : platform_(platform) {}
 
     void Form_Load();            // the window loads
     void cmdOpen_Click();        // "Open Spc List"
@@ -36,7 +36,7 @@ public:
     const WorkingState& state() const { return state_; }
 
 private:
-    Platform& platform_;
+    Platform platform_;
     WorkingState state_;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "form/forwarding_platform.h"
+#include "platform/platform.h"
 
 #include <functional>
 #include <optional>
@@ -9,19 +9,18 @@
 
 namespace velquist {
 
-/// The platform as a window supplies it, with what every front end does around its modal
-/// services: before a message box or the Open dialog opens, the window shows what the handler
-/// has set so far; and the Open dialog may be answered without being shown (the benchmarks
-/// drive the Open command this way). Each front end supplies the toolkit's box and dialog.
-class WindowPlatform : public ForwardingPlatform {
+/// The window's services, with what every front end does around its modal ones: before a
+/// message box or the Open dialog opens, the window shows what the handler has set so far;
+/// and the Open dialog may be answered without being shown (the benchmarks drive the Open
+/// command this way). Each front end supplies the toolkit's box and dialog.
+class WindowPlatform : public WindowServices {
 public:
     /// What the Open dialog answers: the chosen file's full path, or nothing on Cancel.
     using FileChooser = std::function<std::optional<std::string>(
         const std::string& title, const std::string& filterName, const std::string& pattern)>;
 
-    /// `system` must outlive the platform.
-    WindowPlatform(SystemServices& system, std::function<void()> showCurrentState)
-        : ForwardingPlatform(system), showCurrentState_(std::move(showCurrentState)) {}
+    explicit WindowPlatform(std::function<void()> showCurrentState)
+        : showCurrentState_(std::move(showCurrentState)) {}
 
     /// Answers the Open dialog with `chooser` instead of showing it. An empty chooser brings
     /// the real dialog back.

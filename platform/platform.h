@@ -8,9 +8,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 namespace velquist {
 
@@ -102,10 +104,25 @@ enum class SoundRestore {
     AfterClose,
 };
 
+// How the window lets the system wait on another program (a player's control on the bus, a
+// player closing): `call` runs while the window goes on drawing and answering, taking no user
+// input meanwhile. Returns whether `call` ended within the deadline of the event being
+// handled; past it, `call` runs on to its end alone, so it must own everything it touches.
+class Waiting {
+public:
+    virtual ~Waiting() = default;
+    virtual bool await(std::function<void()> call) = 0;
+};
+
 // Services of the operating system.
 class SystemServices {
 public:
     virtual ~SystemServices() = default;
+
+    // The window's way to wait (nothing: none, when the window goes), for the services that
+    // wait on other programs. Without one they run to their end. Systems whose services never
+    // wait on other programs need none.
+    virtual void waitThrough(Waiting* /*waiting*/) {}
 
     // Has the desktop open `path` with the program registered for SPC files, with
     // `workingDirectory` as that program's working directory.
@@ -201,8 +218,18 @@ public:
     virtual void setClockRunning(bool on) = 0;
 };
 
-// Everything the logic calls.
-class Platform : public SystemServices, public WindowServices {};
+// Everything the logic calls: the operating system's services and the window's, side by side.
+struct Platform {
+    SystemServices& system;
+    WindowServices& window;
+
+    Platform(SystemServices& systemServices, WindowServices& windowServices)
+        : system(systemServices), window(windowServices) {}
+    // Both from one object that offers both (the tests' recording platform).
+    template <class Both, class = std::enable_if_t<std::is_base_of_v<SystemServices, Both> &&
+                                                   std::is_base_of_v<WindowServices, Both>>>
+    Platform(Both& both) : system(both), window(both) {}
+};
 
 // The operating system's services on the system the program is built for (the backend in
 // platform/linux or platform/win32).

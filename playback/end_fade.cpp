@@ -31,18 +31,18 @@ std::optional<SoundFade> fadeNow(const WorkingState& state, std::int64_t elapsed
 
 } // namespace
 
-void takeEntryFade(WorkingState& state, Platform& platform, const std::string& path) {
+void takeEntryFade(WorkingState& state, const Platform& platform, const std::string& path) {
     state.fadeLengthMs = 0;
     if (!state.endFades || !state.player.followable()) {
         return;
     }
-    const FileContents file = platform.readFile(path);
+    const FileContents file = platform.system.readFile(path);
     if (file.ok) {
         state.fadeLengthMs = spcFadeLength(file.bytes).value_or(0);
     }
 }
 
-void followEndFade(WorkingState& state, Platform& platform) {
+void followEndFade(WorkingState& state, const Platform& platform) {
     if (state.fadeLengthMs == 0) {
         return;
     }
@@ -51,15 +51,15 @@ void followEndFade(WorkingState& state, Platform& platform) {
         endEndFade(state, platform, SoundRestore::AtOnce);
         return;
     }
-    platform.fadePlayerSound(state.player, *fade);
+    platform.system.fadePlayerSound(state.player, *fade);
     state.fading = true;
 }
 
-void endEndFade(WorkingState& state, Platform& platform, SoundRestore when) {
+void endEndFade(WorkingState& state, const Platform& platform, SoundRestore when) {
     if (!state.fading) {
         return;
     }
-    platform.restorePlayerSound(state.player, when);
+    platform.system.restorePlayerSound(state.player, when);
     state.fading = false;
 }
 

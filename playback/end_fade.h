@@ -13,15 +13,15 @@ namespace velquist {
 
 // What the entry's file at `path` asks for, kept for its fade: nothing when fades are off or
 // the file cannot be read or carries no tag.
-void takeEntryFade(WorkingState& state, Platform& platform, const std::string& path);
+void takeEntryFade(WorkingState& state, const Platform& platform, const std::string& path);
 
 // At a tick of the play clock with the entry still playing: starts the fade when it begins
 // within the next second, keeps it on the entry's time while it runs, and puts the volume back
 // when the time box no longer lets it run (changed to a later or no time).
-void followEndFade(WorkingState& state, Platform& platform);
+void followEndFade(WorkingState& state, const Platform& platform);
 
 // The entry's fade ends as `when` says (its player ended, stopped or left playing); nothing
 // happens when it was not fading.
-void endEndFade(WorkingState& state, Platform& platform, SoundRestore when);
+void endEndFade(WorkingState& state, const Platform& platform, SoundRestore when);
 
 } // namespace velquist

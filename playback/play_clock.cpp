@@ -9,9 +9,9 @@
 namespace velquist {
 namespace {
 
-void stopClock(WorkingState& state, Platform& platform) {
+void stopClock(WorkingState& state, const Platform& platform) {
     state.clockOn = false;
-    platform.setClockRunning(false);
+    platform.window.setClockRunning(false);
 }
 
 // How the entry's player was ended.
@@ -28,20 +28,20 @@ enum class Ending {
 // to its processes to end. The user's own player, which was handed the file, is only asked
 // to stop playing.
 Ending endEntryPlayer(const std::string& title, const PlayerIdentity& launched,
-                      Platform& platform) {
-    WindowId window = platform.findWindow(title, launched);
+                      const Platform& platform) {
+    WindowId window = platform.system.findWindow(title, launched);
     EntryPlayer player;
     if (window == 0 && launched.followable()) {
-        player = platform.findEntryPlayer(launched);
+        player = platform.system.findEntryPlayer(launched);
         if (player.startedByVelquist) {
-            window = platform.findPlayerWindow(player.process);
+            window = platform.system.findPlayerWindow(player.process);
         }
     }
     if (window != 0) {
-        if (platform.postCloseRequest(window)) {
-            platform.awaitClosingPlayer(launched);
+        if (platform.system.postCloseRequest(window)) {
+            platform.system.awaitClosingPlayer(launched);
         } else {
-            platform.showMessage("Error posting message.", MessageStyle::Plain);
+            platform.window.showMessage("Error posting message.", MessageStyle::Plain);
         }
         return Ending::Closed;
     }
@@ -49,9 +49,10 @@ Ending endEntryPlayer(const std::string& title, const PlayerIdentity& launched,
         return Ending::Gone;
     }
     if (!player.startedByVelquist) {
-        return platform.askPlayerToStop(player.process) ? Ending::Stopped : Ending::Missed;
+        return platform.system.askPlayerToStop(player.process) ? Ending::Stopped : Ending::Missed;
     }
-    if (platform.askPlayerToQuit(player.process) || platform.terminatePlayer(player.process)) {
+    if (platform.system.askPlayerToQuit(player.process) ||
+        platform.system.terminatePlayer(player.process)) {
         return Ending::Closed;
     }
     return Ending::Gone;
@@ -60,7 +61,7 @@ Ending endEntryPlayer(const std::string& title, const PlayerIdentity& launched,
 // Ends the entry's player and its fade: a player ended at silence keeps silent while it
 // closes; one that was stopped, or plays on, gets its volume back. True when the player was
 // ended or stopped.
-bool endEntry(WorkingState& state, Platform& platform) {
+bool endEntry(WorkingState& state, const Platform& platform) {
     const Ending ending =
         endEntryPlayer(state.cmbSpc.currentText + " - WinSPC", state.player, platform);
     endEndFade(state, platform,
@@ -72,7 +73,7 @@ bool endEntry(WorkingState& state, Platform& platform) {
 
 } // namespace
 
-void Timer1_Timer(WorkingState& state, Platform& platform) {
+void Timer1_Timer(WorkingState& state, const Platform& platform) {
     ++state.txtSpcTimer;
     if (timeReached(state.cmbTime.currentText, state.txtSpcTimer)) {
         endPlayingEntry(state, platform);
@@ -81,7 +82,7 @@ void Timer1_Timer(WorkingState& state, Platform& platform) {
     }
 }
 
-void endPlayingEntry(WorkingState& state, Platform& platform) {
+void endPlayingEntry(WorkingState& state, const Platform& platform) {
     const bool ended = endEntry(state, platform);
     // The entry has ended: its player is no longer followed, whatever happens next.
     followPlayer(state, platform, {});
@@ -99,7 +100,7 @@ void endPlayingEntry(WorkingState& state, Platform& platform) {
     cmdPlay_Click(state, platform);
 }
 
-void stopPlaying(WorkingState& state, Platform& platform) {
+void stopPlaying(WorkingState& state, const Platform& platform) {
     if (!state.clockOn) {
         return;
     }

@@ -44,50 +44,51 @@ long long entryIndex(const WorkingState& state) {
 // The entry's file in the current directory, or nothing when the current directory cannot
 // be read (it was removed or unmounted): joined to an empty directory, the name would be
 // looked up from the root instead.
-std::optional<std::string> entryPath(Platform& platform, const std::string& name) {
-    const std::string directory = platform.currentDirectory();
+std::optional<std::string> entryPath(const Platform& platform, const std::string& name) {
+    const std::string directory = platform.system.currentDirectory();
     if (directory.empty()) {
         return std::nullopt;
     }
-    return joinEntryPath(platform.pathStyle(), directory, name);
+    return joinEntryPath(platform.system.pathStyle(), directory, name);
 }
 
 } // namespace
 
-void followPlayer(WorkingState& state, Platform& platform, const PlayerIdentity& next) {
+void followPlayer(WorkingState& state, const Platform& platform, const PlayerIdentity& next) {
     if (state.player.known() && state.player != next) {
-        platform.releasePlayer(state.player);
+        platform.system.releasePlayer(state.player);
     }
     state.player = next;
 }
 
-void cmdPlay_Click(WorkingState& state, Platform& platform) {
+void cmdPlay_Click(WorkingState& state, const Platform& platform) {
     state.cmbTime.currentText = state.cmbTime.item(entryIndex(state));
     state.cmbSpc.currentText = state.cmbSpc.item(entryIndex(state));
     // The list item, not what the user may type into the box, names the file.
     const std::string name(state.cmbSpc.item(entryIndex(state)));
 
     const std::optional<std::string> path = entryPath(platform, name);
-    if (!path || !platform.isOrdinaryFile(*path)) {
-        platform.showMessage(kMissingFile, MessageStyle::Warning);
+    if (!path || !platform.system.isOrdinaryFile(*path)) {
+        platform.window.showMessage(kMissingFile, MessageStyle::Warning);
         return;
     }
     if (!namesSpcFile(name)) {
-        platform.showMessage(name + " is not an SPC file.", MessageStyle::Warning);
+        platform.window.showMessage(name + " is not an SPC file.", MessageStyle::Warning);
         return;
     }
 
     // The path is built again from a fresh reading of the current directory.
     const std::optional<std::string> launchPath = entryPath(platform, name);
     if (!launchPath) {
-        platform.showMessage(kMissingFile, MessageStyle::Warning);
+        platform.window.showMessage(kMissingFile, MessageStyle::Warning);
         return;
     }
-    const LaunchResult launch = platform.openWithSpcPlayer(*launchPath, platform.programFolder());
+    const LaunchResult launch =
+        platform.system.openWithSpcPlayer(*launchPath, platform.system.programFolder());
     if (!launch.started) {
-        platform.showMessage("No program could be started to play " + name + ": " +
-                                 withoutFinalPeriod(launch.reason) + ".",
-                             MessageStyle::Warning);
+        platform.window.showMessage("No program could be started to play " + name + ": " +
+                                        withoutFinalPeriod(launch.reason) + ".",
+                                    MessageStyle::Warning);
         return;
     }
     // A player started earlier for this entry (Play pressed again) is left playing, at the
@@ -98,7 +99,7 @@ void cmdPlay_Click(WorkingState& state, Platform& platform) {
     state.startedFile = *launchPath;
     takeEntryFade(state, platform, *launchPath);
     state.clockOn = true;
-    platform.setClockRunning(true);
+    platform.window.setClockRunning(true);
     state.txtSpcTimer = 0;
 }
 

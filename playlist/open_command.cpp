@@ -78,8 +78,8 @@ std::string cannotRead(const std::string& name, const std::string& reason) {
 
 // The list file's text with "xxxxx" in front, or why there is none. The file's bytes are
 // given back as soon as they are decoded.
-ListFileText readListText(Platform& platform, const std::string& path) {
-    FileContents contents = platform.readFile(path);
+ListFileText readListText(const Platform& platform, const std::string& path) {
+    FileContents contents = platform.system.readFile(path);
     if (contents.tooLarge) {
         constexpr std::size_t kMiB = std::size_t{1024} * 1024;
         return {false,
@@ -118,10 +118,10 @@ std::vector<std::string> scanList(WorkingState& state, const std::string& name) 
 
 } // namespace
 
-void cmdOpen_Click(WorkingState& state, Platform& platform) {
+void cmdOpen_Click(WorkingState& state, const Platform& platform) {
     std::optional<std::string> chosen;
     try {
-        chosen = platform.chooseFileToOpen("Open Spc List", "Spc List (*.spl)", "*.spl");
+        chosen = platform.window.chooseFileToOpen("Open Spc List", "Spc List (*.spl)", "*.spl");
     } catch (const std::bad_alloc&) {
         return; // no list chosen yet: nothing to name, and nothing changed
     }
@@ -132,8 +132,8 @@ void cmdOpen_Click(WorkingState& state, Platform& platform) {
 
 // Running out of memory anywhere after a list is chosen ends the command with a message and
 // the state, the lists and the current directory as they were.
-void openSpcList(WorkingState& state, Platform& platform, const std::string& path) {
-    const PathStyle style = platform.pathStyle();
+void openSpcList(WorkingState& state, const Platform& platform, const std::string& path) {
+    const PathStyle style = platform.system.pathStyle();
     std::string name;
     try {
         name = fileNameOf(style, path);
@@ -146,13 +146,13 @@ void openSpcList(WorkingState& state, Platform& platform, const std::string& pat
     std::vector<std::string> warnings;
     try {
         // Entry names are relative to the list's folder, which becomes the current directory.
-        previousDirectory = platform.currentDirectory();
-        platform.setCurrentDirectory(folderOf(style, path));
+        previousDirectory = platform.system.currentDirectory();
+        platform.system.setCurrentDirectory(folderOf(style, path));
 
         ListFileText list = readListText(platform, path);
         if (!list.ok) {
-            platform.setCurrentDirectory(*previousDirectory);
-            platform.showMessage(cannotRead(name, list.reason), MessageStyle::Warning);
+            platform.system.setCurrentDirectory(*previousDirectory);
+            platform.window.showMessage(cannotRead(name, list.reason), MessageStyle::Warning);
             return;
         }
         before.replaceText(state, std::move(list.text));
@@ -161,14 +161,14 @@ void openSpcList(WorkingState& state, Platform& platform, const std::string& pat
     } catch (const std::bad_alloc&) {
         before.restore(state);
         if (previousDirectory) {
-            platform.setCurrentDirectory(*previousDirectory);
+            platform.system.setCurrentDirectory(*previousDirectory);
         }
-        platform.showMessage(cannotRead(name, "there is not enough memory to read it"),
-                             MessageStyle::Warning);
+        platform.window.showMessage(cannotRead(name, "there is not enough memory to read it"),
+                                    MessageStyle::Warning);
         return;
     }
     for (const std::string& warning : warnings) {
-        platform.showMessage(warning, MessageStyle::Warning);
+        platform.window.showMessage(warning, MessageStyle::Warning);
     }
 }
 

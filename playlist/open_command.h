@@ -8,12 +8,12 @@
 namespace velquist {
 
 // "Open Spc List": lets the user choose a list file, reads it, and scans it into the lists.
-void cmdOpen_Click(WorkingState& state, Platform& platform);
+void cmdOpen_Click(WorkingState& state, const Platform& platform);
 
 // What "Open Spc List" does once a list is chosen, for the list at `path` (a full path): the
 // list's folder becomes the current directory, the list is read and scanned into the lists,
 // and every problem is told in a message box. Lists given to the program when it starts, or
 // dropped on its window, are opened this way.
-void openSpcList(WorkingState& state, Platform& platform, const std::string& path);
+void openSpcList(WorkingState& state, const Platform& platform, const std::string& path);
 
 } // namespace velquist

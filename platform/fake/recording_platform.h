@@ -19,7 +19,7 @@
 
 namespace velquist {
 
-class RecordingPlatform : public Platform {
+class RecordingPlatform : public SystemServices, public WindowServices {
 public:
     struct Launch {
         std::string path;

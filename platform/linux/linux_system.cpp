@@ -1,4 +1,6 @@
 // The operating system's services on Linux: each call goes to the part that does that job.
+// The calls that wait on players on the session bus go through the window's way to wait.
+#include "platform/awaited_answer.h"
 #include "platform/linux/entry_player.h"
 #include "platform/linux/gio_launcher.h"
 #include "platform/linux/posix_file_system.h"
@@ -13,6 +15,7 @@ namespace {
 
 class LinuxSystem final : public SystemServices {
 public:
+    void waitThrough(Waiting* waiting) override { waiting_ = waiting; }
     LaunchResult openWithSpcPlayer(const std::string& path,
                                    const std::string& workingDirectory) override {
         return linux_backend::launchDefaultApplication(linux_backend::spcMimeType, path,
@@ -22,16 +25,19 @@ public:
         return linux_backend::findX11Window(title, preferred);
     }
     EntryPlayer findEntryPlayer(const PlayerIdentity& launched) override {
-        return linux_backend::findLinuxEntryPlayer(launched);
+        return awaitAnswer(waiting_, EntryPlayer{},
+                           [launched] { return linux_backend::findLinuxEntryPlayer(launched); });
     }
     WindowId findPlayerWindow(const PlayerIdentity& player) override {
         return linux_backend::findX11PlayerWindow(player);
     }
     bool askPlayerToQuit(const PlayerIdentity& player) override {
-        return linux_backend::askLinuxPlayerToQuit(player);
+        return awaitAnswer(waiting_, false,
+                           [player] { return linux_backend::askLinuxPlayerToQuit(player); });
     }
     bool askPlayerToStop(const PlayerIdentity& player) override {
-        return linux_backend::askLinuxPlayerToStop(player);
+        return awaitAnswer(waiting_, false,
+                           [player] { return linux_backend::askLinuxPlayerToStop(player); });
     }
     bool terminatePlayer(const PlayerIdentity& player) override {
         return linux_backend::terminateProcessTree(player);
@@ -45,7 +51,10 @@ public:
         return linux_backend::requestX11WindowClose(window);
     }
     void awaitClosingPlayer(const PlayerIdentity& launched) override {
-        linux_backend::awaitLinuxPlayerClosing(launched);
+        awaitAnswer(waiting_, false, [launched] {
+            linux_backend::awaitLinuxPlayerClosing(launched);
+            return true;
+        });
     }
     std::string currentDirectory() override { return linux_backend::currentDirectory(); }
     bool setCurrentDirectory(const std::string& folder) override {
@@ -59,6 +68,9 @@ public:
         return linux_backend::readFile(path);
     }
     PathStyle pathStyle() const override { return PathStyle::Posix; }
+
+private:
+    Waiting* waiting_ = nullptr;
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 // running its events meanwhile, takes no tick of the clock into the ending, and past the
 // deadline goes on as if no player was found.
 
+#include "platform/awaited_answer.h"
 #include "platform/fake/recording_platform.h"
 #include "ui/qt/main_window.h"
 #include "window_test_support.h"
@@ -27,19 +28,25 @@ namespace {
 constexpr int kShortTick = 20; // ms
 
 // The system whose search for the entry's player hangs, as a call to a player on the bus
-// that never answers would, until the test lets it go (or long after any deadline).
+// that never answers would, until the test lets it go (or long after any deadline). Like the
+// real system's, the search waits through the window's way to wait.
 class HungSystem : public RecordingPlatform {
 public:
     std::atomic<int> searches{0};
     std::atomic<bool> letGo{false};
+    Waiting* waiting = nullptr;
+
+    void waitThrough(Waiting* windowWaiting) override { waiting = windowWaiting; }
 
     EntryPlayer findEntryPlayer(const PlayerIdentity& launched) override {
-        ++searches;
-        for (int i = 0; i < 300 && !letGo; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        // Found, had it answered in time.
-        return {launched, true};
+        return awaitAnswer(waiting, EntryPlayer{}, [this, launched] {
+            ++searches;
+            for (int i = 0; i < 300 && !letGo; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            // Found, had it answered in time.
+            return EntryPlayer{launched, true};
+        });
     }
 };
 

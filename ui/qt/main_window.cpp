@@ -57,7 +57,7 @@ QStringList droppedFiles(const QMimeData* data) {
 
 MainWindow::MainWindow(SystemServices& system, QWidget* parent)
     : QWidget(parent, kFrameFlags), platform_(system, this, [this] { view_.show(); }),
-      form_(platform_), view_(form_.state(), timeBox_, nameBox_) {
+      form_({system, platform_}), view_(form_.state(), timeBox_, nameBox_) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Velquist"));
     setWindowIcon(QIcon(QStringLiteral(":/velquist.svg")));

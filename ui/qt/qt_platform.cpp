@@ -9,7 +9,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <mutex>
 #include <utility>
 
 namespace velquist {
@@ -43,8 +42,10 @@ void keepNoDialogSettings() {
 
 QtPlatform::QtPlatform(SystemServices& system, QWidget* window,
                        std::function<void()> showCurrentState)
-    : WindowPlatform(system, std::move(showCurrentState)), window_(window), clock_(window) {
+    : WindowPlatform(std::move(showCurrentState)), system_(system), window_(window),
+      clock_(window) {
     keepNoDialogSettings();
+    system_.waitThrough(this);
     clock_.setObjectName(QStringLiteral("Timer1"));
     // An entry's time is counted in ticks, so a coarse timer's drift would add up over it.
     clock_.setTimerType(Qt::PreciseTimer);
@@ -52,6 +53,7 @@ QtPlatform::QtPlatform(SystemServices& system, QWidget* window,
 }
 
 QtPlatform::~QtPlatform() {
+    system_.waitThrough(nullptr);
     for (Worker& worker : workers_) {
         worker.thread.join();
     }
@@ -67,30 +69,20 @@ void QtPlatform::joinEnded() {
     });
 }
 
-template <class Result> Result QtPlatform::offThread(Result nothing, std::function<Result()> call) {
+bool QtPlatform::await(std::function<void()> call) {
     joinEnded();
     const auto now = std::chrono::steady_clock::now();
     if (!deadline_) {
         deadline_ = now + kEventDeadline;
     }
     if (now >= *deadline_) {
-        return nothing;
+        return false;
     }
-    // What the call answers is kept by the call's thread and this handler together: a call
-    // that answers after its deadline writes where nobody reads any more, and frees nothing
-    // of the window's.
-    struct Answer {
-        std::mutex lock;
-        std::optional<Result> value;
-    };
-    const auto answer = std::make_shared<Answer>();
+    // The thread keeps what the call touches itself: a call that ends after its deadline
+    // frees nothing of the window's.
     const auto ended = std::make_shared<std::atomic<bool>>(false);
-    workers_.push_back({std::thread([answer, ended, call = std::move(call)] {
-                            Result value = call();
-                            {
-                                const std::lock_guard<std::mutex> hold(answer->lock);
-                                answer->value = std::move(value);
-                            }
+    workers_.push_back({std::thread([ended, call = std::move(call)] {
+                            call();
                             ended->store(true);
                         }),
                         ended});
@@ -112,30 +104,7 @@ template <class Result> Result QtPlatform::offThread(Result nothing, std::functi
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
     waiting_ = false;
-    const std::lock_guard<std::mutex> hold(answer->lock);
-    return answer->value ? std::move(*answer->value) : nothing;
-}
-
-EntryPlayer QtPlatform::findEntryPlayer(const PlayerIdentity& launched) {
-    return offThread<EntryPlayer>(
-        {}, [&system = system(), launched] { return system.findEntryPlayer(launched); });
-}
-
-bool QtPlatform::askPlayerToQuit(const PlayerIdentity& player) {
-    return offThread<bool>(false,
-                           [&system = system(), player] { return system.askPlayerToQuit(player); });
-}
-
-bool QtPlatform::askPlayerToStop(const PlayerIdentity& player) {
-    return offThread<bool>(false,
-                           [&system = system(), player] { return system.askPlayerToStop(player); });
-}
-
-void QtPlatform::awaitClosingPlayer(const PlayerIdentity& launched) {
-    offThread<bool>(false, [&system = system(), launched] {
-        system.awaitClosingPlayer(launched);
-        return true;
-    });
+    return ended->load();
 }
 
 void QtPlatform::showMessageBox(const std::string& text, MessageStyle style) {
@@ -151,7 +120,7 @@ void QtPlatform::showMessageBox(const std::string& text, MessageStyle style) {
 std::optional<std::string> QtPlatform::showOpenDialog(const std::string& title,
                                                       const std::string& filterName,
                                                       const std::string& pattern) {
-    QFileDialog dialog(window_, fromUtf8(title), fromUtf8(currentDirectory()));
+    QFileDialog dialog(window_, fromUtf8(title), fromUtf8(system_.currentDirectory()));
     // Qt's own dialog behaves the same on every desktop: it lets a typed name through
     // unchecked, where a desktop's portal dialog might insist that the file exists.
     dialog.setOption(QFileDialog::DontUseNativeDialog);

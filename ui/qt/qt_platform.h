@@ -17,16 +17,17 @@ class QWidget;
 
 namespace velquist {
 
-/// The platform as the window supplies it: the operating system's services come from the
-/// `SystemServices` it is given, the window's services (message boxes, the Open dialog and
-/// the one-second play clock `Timer1`) from Qt.
+/// The window's services (message boxes, the Open dialog and the one-second play clock
+/// `Timer1`), done with Qt; the Open dialog first shows the current directory of the
+/// `SystemServices` it is given.
 ///
-/// The services that ask other programs on the session bus (finding the entry's player,
-/// asking it to quit or stop, waiting for it to close) run on a thread of their own while
-/// the window goes on drawing and answering; user input, the play clock's ticks and other
-/// queued commands are held back meanwhile. One deadline covers every such call of an event:
-/// past it, a call counts as having found nothing.
-class QtPlatform : public WindowPlatform {
+/// It is also the window's way to wait on other programs (Waiting), which it gives that
+/// system: the system's services that ask other programs on the session bus (finding the
+/// entry's player, asking it to quit or stop, waiting for it to close) run on a thread of
+/// their own while the window goes on drawing and answering; user input, the play clock's
+/// ticks and other queued commands are held back meanwhile. One deadline covers every such
+/// call of an event: past it, a call counts as having found nothing.
+class QtPlatform : public WindowPlatform, public Waiting {
 public:
     /// How long the calls of one event (an entry's ending) may wait on other programs in all.
     static constexpr std::chrono::milliseconds kEventDeadline{1000};
@@ -35,8 +36,8 @@ public:
     /// must outlive the platform. `showCurrentState` runs before a message box or the dialog
     /// opens, so the user sees what the handler has set so far.
     QtPlatform(SystemServices& system, QWidget* window, std::function<void()> showCurrentState);
-    /// Waits for the calls still running past their deadline: each ends within the bus's
-    /// short wait.
+    /// Takes its way to wait back from the system, and waits for the calls still running past
+    /// their deadline: each ends within the bus's short wait.
     ~QtPlatform() override;
     QtPlatform(const QtPlatform&) = delete;
     QtPlatform& operator=(const QtPlatform&) = delete;
@@ -54,10 +55,9 @@ public:
 
     void setClockRunning(bool on) override;
 
-    EntryPlayer findEntryPlayer(const PlayerIdentity& launched) override;
-    bool askPlayerToQuit(const PlayerIdentity& player) override;
-    bool askPlayerToStop(const PlayerIdentity& player) override;
-    void awaitClosingPlayer(const PlayerIdentity& launched) override;
+    /// Runs `call` on a thread of its own and keeps the window's events going until it has
+    /// ended or the event's deadline has passed.
+    bool await(std::function<void()> call) override;
 
 protected:
     // The window's services, done with Qt.
@@ -67,12 +67,10 @@ protected:
                                               const std::string& pattern) override;
 
 private:
-    // Runs `call` on a thread of its own and keeps the window's events going until it has
-    // answered or the event's deadline has passed; `nothing` then.
-    template <class Result> Result offThread(Result nothing, std::function<Result()> call);
     // Joins the threads whose calls have ended.
     void joinEnded();
 
+    SystemServices& system_;
     QWidget* window_;
     QTimer clock_;
     bool waiting_ = false;

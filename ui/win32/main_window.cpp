@@ -67,7 +67,7 @@ MainWindow::MainWindow(SystemServices& system)
                         showState();
                     }
                 }),
-      form_(platform_),
+      form_({system, platform_}),
       commands_([this] { return !IsWindowEnabled(window_); }, [this] { showState(); }) {}
 
 MainWindow::~MainWindow() {

@@ -10,9 +10,9 @@
 
 namespace velquist::win32 {
 
-/// The platform as the Win32 window supplies it: the operating system's services come from
-/// the `SystemServices` it is given, the window's services (message boxes, the Open dialog
-/// and the play clock `Timer1`) from the Windows API.
+/// The window's services (message boxes, the Open dialog and the play clock `Timer1`), done
+/// with the Windows API. The Open dialog first shows the current directory of the
+/// `SystemServices` it is given.
 class Win32Platform : public WindowPlatform {
 public:
     /// The id of the play clock's timer on the window.
@@ -21,7 +21,7 @@ public:
     /// `system` must outlive the platform. `showCurrentState` runs before a message box or
     /// the dialog opens, so the user sees what the handler has set so far.
     Win32Platform(SystemServices& system, std::function<void()> showCurrentState)
-        : WindowPlatform(system, std::move(showCurrentState)) {}
+        : WindowPlatform(std::move(showCurrentState)), system_(system) {}
 
     /// The window that owns the message boxes and the dialog and receives the clock's ticks.
     void setWindow(HWND window) { window_ = window; }
@@ -36,6 +36,7 @@ protected:
                                               const std::string& pattern) override;
 
 private:
+    SystemServices& system_;
     HWND window_ = nullptr;
 };
 
