@@ -70,37 +70,42 @@ sample_volumes() {
   done
 }
 
-# new_stream_volume: the volume a new mpv stream starts at (the one the sound server
-# remembers for mpv), played for a moment from a file of its own.
-new_stream_volume() {
+# with_probe_stream COMMAND...: runs COMMAND while an mpv of the case's own plays a tone
+# from a file outside the list, once its stream is up; $probe_stream is that stream's number,
+# $probe_volume the volume it started at.
+with_probe_stream() {
   mkdir -p "$work/probe"
   tone_spc "$work/probe/probe.spc"
   mpv --no-config --ao=pulse --no-video --really-quiet -- "$work/probe/probe.spc" &
-  local probe=$! volume=""
-  stream_of_probe() {
-    volume=$(stream_volumes | awk -v p="$probe" '$1 == p { print $2; exit }')
-    [ -n "$volume" ]
+  local probe=$!
+  probe_stream="" probe_volume=""
+  probe_stream_up() {
+    read -r probe_stream probe_volume < <(pactl list sink-inputs 2>/dev/null | awk -v p="$probe" '
+      /^Sink Input #/ { number = substr($3, 2) }
+      /^[ \t]*Volume:/ { volume = $3 / 65536 }
+      /application\.process\.id = / { gsub(/"/, "", $3); if ($3 == p) { print number, volume; exit } }')
+    [ -n "$probe_stream" ]
   }
-  wait_for 10 "mpv's stream" stream_of_probe
+  wait_for 10 "mpv's stream" probe_stream_up
+  "$@"
   kill "$probe" 2>/dev/null
   wait "$probe" 2>/dev/null
-  echo "$volume"
+}
+
+# new_stream_volume: the volume a new mpv stream starts at, the one the sound server
+# remembers for mpv.
+new_stream_volume() {
+  with_probe_stream true
+  echo "$probe_volume"
 }
 
 # set_remembered_volume FRACTION: a first mpv stream is set to FRACTION of full volume, which
 # the sound server remembers for mpv's next streams.
 set_remembered_volume() {
-  mkdir -p "$work/probe"
-  tone_spc "$work/probe/probe.spc"
-  mpv --no-config --ao=pulse --no-video --really-quiet -- "$work/probe/probe.spc" &
-  local probe=$! index=""
-  stream_index() {
-    index=$(pactl list short sink-inputs 2>/dev/null | awk 'NR == 1 { print $1 }')
-    [ -n "$index" ]
+  set_probe_volume() {
+    pactl set-sink-input-volume "$probe_stream" \
+      "$(awk -v f="$1" 'BEGIN { printf "%d", f * 65536 }')"
+    sleep 0.3
   }
-  wait_for 10 "mpv's stream" stream_index
-  pactl set-sink-input-volume "$index" "$(awk -v f="$1" 'BEGIN { printf "%d", f * 65536 }')"
-  sleep 0.3
-  kill "$probe" 2>/dev/null
-  wait "$probe" 2>/dev/null
+  with_probe_stream set_probe_volume "$1"
 }

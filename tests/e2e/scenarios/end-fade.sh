@@ -15,14 +15,6 @@ set -uo pipefail
 # shellcheck source=../lib/run.sh
 . "$(dirname "$(realpath "${BASH_SOURCE[0]}")")/../lib/run.sh"
 
-# with_fade NAME MS: the list's file NAME asks for a fade of MS milliseconds in its text tag.
-with_fade() {
-  spc_file "$1"
-  local file=$list_dir/$1
-  printf '\x1a' | dd of="$file" bs=1 seek=$((0x23)) conv=notrunc status=none
-  printf '060%05d' "$2" | dd of="$file" bs=1 seek=$((0xa9)) conv=notrunc status=none
-}
-
 # check_fade NAME SECONDS FADE_MS: the samples of NAME's stream against its fade, the entry's
 # start taken as its mpv's start. Prints the samples of its last three seconds.
 check_fade() {
@@ -71,9 +63,9 @@ case_end_fade() {
   # Six seconds with three of fade; three without a fade; four asking for nine, shortened to
   # three.
   mkdir -p "$list_dir"
-  with_fade first.spc 3000
-  with_fade second.spc 0
-  with_fade third.spc 9000
+  faded_spc_file first.spc 3000
+  faded_spc_file second.spc 0
+  faded_spc_file third.spc 9000
   write_list "$list_dir/fades.spl" '\r\n' first.spc,006 second.spc,003 third.spc,004
   sample_volumes "$work/volumes" &
   watcher_pids+=($!)
