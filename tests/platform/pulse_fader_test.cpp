@@ -245,6 +245,30 @@ TEST_F(PulseFaderTest, NoServerNothingHappens) {
     EXPECT_EQ(shareOf(*probe_, player->pid()), 1.0);
 }
 
+// The server goes away mid-fade: the fade stops quietly, later calls do nothing, and the
+// fader still ends.
+TEST(PulseFaderLostServerTest, StopsQuietlyWhenTheServerGoes) {
+    PulseFader fader;
+    PlayerIdentity launched;
+    {
+        PulseTestServer server;
+        ASSERT_TRUE(server.running()) << "pulseaudio did not start:\n" << server.log();
+        PulseProbe probe(server.address());
+        ChildCommand player(pacat("lost-server"));
+        ASSERT_TRUE(probe.streamOf(player.pid(), 5000));
+        launched = identifyProcess(player.pid());
+        fader.fade(launched, SoundFade{2000, 2000});
+        const auto deadline = Clock::now() + 3s;
+        while (shareOf(probe, player.pid()).value_or(1.0) > 0.8 && Clock::now() < deadline) {
+            std::this_thread::sleep_for(20ms);
+        }
+        ASSERT_LT(shareOf(probe, player.pid()).value_or(1.0), 0.8) << "the fade did not begin";
+    }
+    fader.fade(launched, SoundFade{2000, 1000});
+    std::this_thread::sleep_for(300ms);
+    fader.restore(launched, SoundRestore::AfterClose);
+}
+
 // The program ends during a fade: the volume is put back on the way out.
 TEST_F(PulseFaderTest, EndingDuringAFadePutsTheVolumeBack) {
     auto player = startPlayer(pacat("exit"));
