@@ -13,9 +13,9 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -50,6 +50,7 @@ struct Command {
 struct FadedStream {
     std::uint32_t index = 0;
     pa_cvolume original{};
+    pa_channel_map channelMap{};
     std::string key; // what the server remembers it by; empty for nothing
     double applied = 1.0;
 };
@@ -67,7 +68,8 @@ struct FadedPlayer {
     Phase phase = Phase::Fading;
     Clock::time_point restoreAt{};
     std::vector<FadedStream> streams;
-    std::set<std::string> changedKeys; // keys whose remembered volume the fade changed
+    // The keys whose remembered volume the fade changed, with their streams' volumes before.
+    std::map<std::string, VolumeBefore> changedKeys;
     // What the server remembers is put back once the volumes sent before are set (the
     // server remembers each volume as it is set).
     bool putBackDue = false;
@@ -271,8 +273,9 @@ void PulseFader::Worker::setVolume(FadedPlayer& faded, FadedStream& stream, doub
         pa_operation_unref(operation);
     }
     stream.applied = level;
-    if (level < 1.0 && !stream.key.empty()) {
-        faded.changedKeys.insert(stream.key);
+    if (level < 1.0 && !stream.key.empty() && faded.changedKeys.count(stream.key) == 0) {
+        faded.changedKeys[stream.key] =
+            VolumeBefore{stream.key, stream.original, stream.channelMap};
     }
 }
 
@@ -283,7 +286,10 @@ void PulseFader::Worker::onVolumeSet(pa_context*, int, void* self) {
 }
 
 void PulseFader::Worker::putBackRemembered(const FadedPlayer& faded) {
-    const std::vector<std::string> keys(faded.changedKeys.begin(), faded.changedKeys.end());
+    std::vector<VolumeBefore> keys;
+    for (const auto& [key, before] : faded.changedKeys) {
+        keys.push_back(before);
+    }
     remembered_.putBack(context_, keys, pending_);
 }
 
@@ -587,7 +593,8 @@ void PulseFader::Worker::adoptStream(const pa_sink_input_info& info) {
         if (faded.phase != Phase::Fading || !streamOfPlayer(info.proplist, faded.player)) {
             continue;
         }
-        faded.streams.push_back(FadedStream{info.index, info.volume, restoreKey(info.proplist)});
+        faded.streams.push_back(
+            FadedStream{info.index, info.volume, info.channel_map, restoreKey(info.proplist)});
         if (canChangeVolumes()) {
             setVolume(faded, faded.streams.back(), faded.course.levelAt(Clock::now()));
         }
@@ -606,8 +613,9 @@ void PulseFader::Worker::dropStream(std::uint32_t index) {
         faded.streams.erase(gone);
         // A closing stream may have had its silence remembered as it went: the volume from
         // before is written back once more.
-        if (faded.phase != Phase::Fading && !key.empty() && faded.changedKeys.count(key) != 0) {
-            remembered_.putBack(context_, {key}, pending_);
+        const auto changed = faded.changedKeys.find(key);
+        if (faded.phase != Phase::Fading && changed != faded.changedKeys.end()) {
+            remembered_.putBack(context_, {changed->second}, pending_);
         }
     }
 }

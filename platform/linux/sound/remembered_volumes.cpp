@@ -1,5 +1,7 @@
 #include "platform/linux/sound/remembered_volumes.h"
 
+#include <cstring>
+
 namespace velquist::linux_backend {
 namespace {
 
@@ -20,6 +22,8 @@ void track(pa_operation* operation, int& pending) {
 void RememberedVolumes::read(pa_context* context, int& pending) {
     clear();
     pending_ = &pending;
+    // Answered before the entries: which server it is.
+    track(pa_context_get_server_info(context, &RememberedVolumes::onServer, this), pending);
     pa_operation* operation =
         pa_ext_stream_restore_read(context, &RememberedVolumes::onEntry, this);
     if (operation == nullptr) {
@@ -28,6 +32,15 @@ void RememberedVolumes::read(pa_context* context, int& pending) {
     }
     ++pending;
     pa_operation_unref(operation);
+}
+
+void RememberedVolumes::onServer(pa_context*, const pa_server_info* info, void* self) {
+    auto& volumes = *static_cast<RememberedVolumes*>(self);
+    --*volumes.pending_;
+    if (info != nullptr && info->server_name != nullptr &&
+        std::strstr(info->server_name, "PipeWire") != nullptr) {
+        volumes.listsAll_ = false;
+    }
 }
 
 void RememberedVolumes::onEntry(pa_context*, const pa_ext_stream_restore_info* info, int eol,
@@ -53,35 +66,44 @@ void RememberedVolumes::onEntry(pa_context*, const pa_ext_stream_restore_info* i
     volumes.entries_[info->name] = entry;
 }
 
-void RememberedVolumes::putBack(pa_context* context, const std::vector<std::string>& keys,
+void RememberedVolumes::putBack(pa_context* context, const std::vector<VolumeBefore>& keys,
                                 int& pending) const {
     if (!available_) {
         return;
     }
-    for (const std::string& key : keys) {
-        const auto found = entries_.find(key);
-        if (found == entries_.end()) {
-            const char* names[] = {key.c_str(), nullptr};
+    for (const VolumeBefore& before : keys) {
+        pa_ext_stream_restore_info info{};
+        info.name = before.key.c_str();
+        const auto found = entries_.find(before.key);
+        if (found != entries_.end()) {
+            const Entry& entry = found->second;
+            info.channel_map = entry.channelMap;
+            info.volume = entry.volume;
+            info.device = entry.device ? entry.device->c_str() : nullptr;
+            info.mute = entry.mute ? 1 : 0;
+        } else if (listsAll_) {
+            const char* names[] = {before.key.c_str(), nullptr};
             track(pa_ext_stream_restore_delete(context, names, onAnswer, &pending), pending);
             continue;
+        } else {
+            info.channel_map = before.channelMap;
+            info.volume = before.volume;
         }
-        const Entry& entry = found->second;
-        pa_ext_stream_restore_info info{};
-        info.name = key.c_str();
-        info.channel_map = entry.channelMap;
-        info.volume = entry.volume;
-        info.device = entry.device ? entry.device->c_str() : nullptr;
-        info.mute = entry.mute ? 1 : 0;
-        track(pa_ext_stream_restore_write(context, PA_UPDATE_REPLACE, &info, 1, 0, onAnswer,
-                                          &pending),
-              pending);
+        write(context, info, pending);
     }
+}
+
+void RememberedVolumes::write(pa_context* context, const pa_ext_stream_restore_info& info,
+                              int& pending) const {
+    track(pa_ext_stream_restore_write(context, PA_UPDATE_REPLACE, &info, 1, 0, onAnswer, &pending),
+          pending);
 }
 
 void RememberedVolumes::clear() {
     entries_.clear();
     ready_ = false;
     available_ = false;
+    listsAll_ = true;
 }
 
 } // namespace velquist::linux_backend
