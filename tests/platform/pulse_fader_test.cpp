@@ -136,6 +136,31 @@ TEST_F(PulseFaderTest, FollowsALaterTimeBackUpAndFindsALateStream) {
     fader.restore(launched, SoundRestore::AtOnce);
 }
 
+// Another sets the stream's volume during the fade (PipeWire's session manager putting back
+// a remembered volume a moment after a stream opens, or the user): the fade goes on from that
+// volume, and puts it back at the end.
+TEST_F(PulseFaderTest, FollowsAVolumeSetByAnother) {
+    auto player = startPlayer(pacat("set-by-another"));
+    const PlayerIdentity launched = identifyProcess(player->pid());
+    PulseFader fader;
+    fader.fade(launched, SoundFade{3000, 3000});
+    ASSERT_TRUE(awaitShare(
+        player->pid(), [](double s) { return s < 0.9; }, 3s));
+    const auto stream = probe_->streamOf(player->pid());
+    ASSERT_TRUE(stream);
+    ASSERT_TRUE(probe_->setVolume(stream->index, static_cast<pa_volume_t>(0.5 * kFull)));
+    // Below the volume set, and falling, not back on the old volume's curve.
+    const auto below = awaitShare(
+        player->pid(), [](double s) { return s < 0.4; }, 3s);
+    ASSERT_TRUE(below);
+    EXPECT_LT(*below, 0.4);
+    fader.restore(launched, SoundRestore::AtOnce);
+    EXPECT_NEAR(awaitShare(
+                    player->pid(), [](double s) { return s > 0.49; }, 2s)
+                    .value_or(-1),
+                0.5, 0.01);
+}
+
 // A player asked to end stays silent while it closes, and the next stream of the same
 // application starts at the volume from before the fade: the one the server remembered, or
 // full when it remembered none. One that refused to end is heard again.

@@ -37,6 +37,10 @@ constexpr auto kAnswersAwaited = 2s;
 // At exit: how long the volumes being put back may take, and the thread's end.
 constexpr auto kExitRestore = 300ms;
 constexpr auto kExitWait = 1s;
+// A second of the fade's volumes is kept per stream, to tell them from another's; and what the
+// sound server's rounding may change in a volume.
+constexpr std::size_t kVolumesKept = 20;
+constexpr std::int64_t kRounding = 64;
 
 struct Command {
     enum class Kind { Fade, Restore } kind = Kind::Fade;
@@ -51,8 +55,11 @@ struct FadedStream {
     std::uint32_t index = 0;
     pa_cvolume original{};
     pa_channel_map channelMap{};
-    std::string key; // what the server remembers it by; empty for nothing
-    double applied = 1.0;
+    std::string key;      // what the server remembers it by; empty for nothing
+    double applied = 1.0; // the share of `original` it was last set to
+    // The volumes it was last set to, the latest last: the server may tell of an earlier one
+    // after a later was sent (PipeWire's applies them a moment later).
+    std::deque<pa_cvolume> sent;
 };
 
 // Fading: following its course. PuttingBack: the player plays on, its volumes are back and
@@ -139,6 +146,8 @@ private:
     void onReady();
     void adoptStream(const pa_sink_input_info& info);
     void dropStream(std::uint32_t index);
+    FadedStream* findStream(std::uint32_t index);
+    void followVolume(FadedPlayer& faded, FadedStream& stream, const pa_cvolume& volume);
 
     // Shared with the window's thread.
     std::mutex mutex_;
@@ -273,6 +282,10 @@ void PulseFader::Worker::setVolume(FadedPlayer& faded, FadedStream& stream, doub
         pa_operation_unref(operation);
     }
     stream.applied = level;
+    stream.sent.push_back(volume);
+    if (stream.sent.size() > kVolumesKept) {
+        stream.sent.pop_front();
+    }
     if (level < 1.0 && !stream.key.empty() && faded.changedKeys.count(stream.key) == 0) {
         faded.changedKeys[stream.key] =
             VolumeBefore{stream.key, stream.original, stream.channelMap};
@@ -563,6 +576,18 @@ void PulseFader::Worker::onEvent(pa_context* context, pa_subscription_event_type
         }
         break;
     }
+    case PA_SUBSCRIPTION_EVENT_CHANGE:
+        // Its volume may have been set by another: the session manager putting back the
+        // volume it remembers for a stream just opened (PipeWire does so a moment after the
+        // stream appears), or the user.
+        if (worker.findStream(index) != nullptr) {
+            pa_operation* operation =
+                pa_context_get_sink_input_info(context, index, &Worker::onStreamInfo, self);
+            if (operation != nullptr) {
+                pa_operation_unref(operation);
+            }
+        }
+        break;
     case PA_SUBSCRIPTION_EVENT_REMOVE:
         worker.dropStream(index);
         break;
@@ -582,9 +607,10 @@ void PulseFader::Worker::adoptStream(const pa_sink_input_info& info) {
     if (info.has_volume == 0 || info.volume_writable == 0) {
         return;
     }
-    for (const FadedPlayer& faded : players_) {
-        for (const FadedStream& stream : faded.streams) {
+    for (FadedPlayer& faded : players_) {
+        for (FadedStream& stream : faded.streams) {
             if (stream.index == info.index) {
+                followVolume(faded, stream, info.volume);
                 return;
             }
         }
@@ -593,12 +619,67 @@ void PulseFader::Worker::adoptStream(const pa_sink_input_info& info) {
         if (faded.phase != Phase::Fading || !streamOfPlayer(info.proplist, faded.player)) {
             continue;
         }
-        faded.streams.push_back(
-            FadedStream{info.index, info.volume, info.channel_map, restoreKey(info.proplist)});
+        FadedStream stream;
+        stream.index = info.index;
+        stream.original = info.volume;
+        stream.channelMap = info.channel_map;
+        stream.key = restoreKey(info.proplist);
+        faded.streams.push_back(stream);
         if (canChangeVolumes()) {
             setVolume(faded, faded.streams.back(), faded.course.levelAt(Clock::now()));
         }
         return;
+    }
+}
+
+FadedStream* PulseFader::Worker::findStream(std::uint32_t index) {
+    for (FadedPlayer& faded : players_) {
+        for (FadedStream& stream : faded.streams) {
+            if (stream.index == index) {
+                return &stream;
+            }
+        }
+    }
+    return nullptr;
+}
+
+namespace {
+
+// Whether two volumes are the same but for the sound server's rounding (PipeWire keeps its
+// volumes as floating-point numbers).
+bool same(const pa_cvolume& a, const pa_cvolume& b) {
+    if (a.channels != b.channels) {
+        return false;
+    }
+    for (unsigned channel = 0; channel < a.channels && channel < PA_CHANNELS_MAX; ++channel) {
+        const std::int64_t gap = std::int64_t{a.values[channel]} - std::int64_t{b.values[channel]};
+        if (gap > kRounding || gap < -kRounding) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+// A fading stream's volume as the server tells it after a change: one that the fade did not
+// set (nor the stream had before) was set by another, and is its volume before the fade from
+// now on; the fade goes on from it.
+void PulseFader::Worker::followVolume(FadedPlayer& faded, FadedStream& stream,
+                                      const pa_cvolume& volume) {
+    if (faded.phase != Phase::Fading || same(volume, stream.original) ||
+        std::any_of(stream.sent.begin(), stream.sent.end(),
+                    [&](const pa_cvolume& sent) { return same(volume, sent); })) {
+        return;
+    }
+    stream.original = volume;
+    stream.applied = 1.0;
+    const auto changed = faded.changedKeys.find(stream.key);
+    if (changed != faded.changedKeys.end()) {
+        changed->second.volume = volume;
+    }
+    if (canChangeVolumes()) {
+        setVolume(faded, stream, faded.course.levelAt(Clock::now()));
     }
 }
 
