@@ -32,6 +32,7 @@ constexpr auto kStep = 50ms;
 // A player asked to stop has stopped by then; one asked to end that still sounds refused.
 constexpr auto kStoppedAfter = 400ms;
 constexpr auto kClosedAfter = 2s;
+constexpr auto kPutBackAgain = 300ms;
 // How long the server's answers are awaited before the connection ends regardless.
 constexpr auto kAnswersAwaited = 2s;
 // At exit: how long the volumes being put back may take, and the thread's end.
@@ -80,6 +81,9 @@ struct FadedPlayer {
     // What the server remembers is put back once the volumes sent before are set (the
     // server remembers each volume as it is set).
     bool putBackDue = false;
+    // And again a moment later, while the player stops or ends: PipeWire's session manager
+    // remembers the fade's last volumes only a moment after they were set.
+    std::optional<Clock::time_point> putBackAgainAt;
 };
 
 void onAnswer(pa_context*, int, void* pending) {
@@ -316,6 +320,9 @@ void PulseFader::Worker::putBackWhenSet() {
         if (faded.putBackDue) {
             putBackRemembered(faded);
             faded.putBackDue = false;
+            if (faded.phase == Phase::Stopping || faded.phase == Phase::Closing) {
+                faded.putBackAgainAt = Clock::now() + kPutBackAgain;
+            }
         }
     }
     std::erase_if(players_, [](const FadedPlayer& p) {
@@ -353,19 +360,25 @@ void PulseFader::Worker::step(Clock::time_point now) {
 
 void PulseFader::Worker::finishDue(Clock::time_point now) {
     for (FadedPlayer& faded : players_) {
-        if ((faded.phase == Phase::Stopping || faded.phase == Phase::Closing) &&
-            faded.restoreAt <= now) {
-            // Stopped, or still sounding when it should have ended: heard again.
+        if (faded.phase != Phase::Stopping && faded.phase != Phase::Closing) {
+            continue;
+        }
+        if (faded.putBackAgainAt && *faded.putBackAgainAt <= now && setsInFlight_ == 0) {
+            putBackRemembered(faded);
+            faded.putBackAgainAt.reset();
+        }
+        if (faded.restoreAt <= now) {
+            // Stopped, or still sounding when it should have ended: heard again, and what the
+            // server remembers put back once more after that.
             for (FadedStream& stream : faded.streams) {
                 setVolume(faded, stream, 1.0);
             }
             faded.streams.clear();
+            faded.putBackDue = true;
+            faded.putBackAgainAt.reset();
+            faded.phase = Phase::PuttingBack;
         }
     }
-    std::erase_if(players_, [](const FadedPlayer& p) {
-        return (p.phase == Phase::Stopping || p.phase == Phase::Closing) && p.streams.empty() &&
-               !p.putBackDue;
-    });
 }
 
 std::optional<Clock::time_point> PulseFader::Worker::nextDue() const {
@@ -381,6 +394,9 @@ std::optional<Clock::time_point> PulseFader::Worker::nextDue() const {
     for (const FadedPlayer& faded : players_) {
         if (faded.phase == Phase::Stopping || faded.phase == Phase::Closing) {
             consider(faded.restoreAt);
+            if (faded.putBackAgainAt) {
+                consider(*faded.putBackAgainAt);
+            }
         }
     }
     if (answersSince_) {

@@ -89,6 +89,16 @@ void RememberedVolumes::putBack(pa_context* context, const std::vector<VolumeBef
             info.channel_map = before.channelMap;
             info.volume = before.volume;
         }
+        if (!listsAll_) {
+            // PipeWire's session manager takes an entry only when it changes, and it has
+            // remembered the fade's volume since the last one was written: a volume a step
+            // off goes first, so that the entry written next is a change.
+            pa_ext_stream_restore_info nudged = info;
+            for (unsigned channel = 0; channel < nudged.volume.channels; ++channel) {
+                nudged.volume.values[channel] += nudged.volume.values[channel] > 0 ? -1 : 1;
+            }
+            write(context, nudged, pending);
+        }
         write(context, info, pending);
     }
 }
