@@ -274,7 +274,10 @@ void PulseFader::Worker::endFade(const Command& command) {
 }
 
 void PulseFader::Worker::setVolume(FadedPlayer& faded, FadedStream& stream, double level) {
-    if (level == stream.applied || context_ == nullptr) {
+    // A stream at no volume has nothing to fade; PipeWire tells of a new stream so for a
+    // moment, until its session manager sets the volume it remembers, which is then followed.
+    if (level == stream.applied || context_ == nullptr ||
+        pa_cvolume_max(&stream.original) == PA_VOLUME_MUTED) {
         return;
     }
     const pa_cvolume volume = level >= 1.0 ? stream.original : scaledVolume(stream.original, level);
