@@ -55,11 +55,14 @@ protected:
         ASSERT_TRUE(probe_->connected());
     }
 
-    // Starts `command` and waits until a process of it has a stream.
+    // Starts `command` and waits until a process of it has a stream, with its volume set
+    // (PipeWire opens a stream at none, and its session manager sets it a moment later).
     std::unique_ptr<ChildCommand> startPlayer(const std::string& command) {
         auto player = std::make_unique<ChildCommand>(command);
         EXPECT_GT(player->pid(), 0);
         EXPECT_TRUE(probe_->streamOf(player->pid(), 5000)) << "no stream for: " << command;
+        EXPECT_TRUE(awaitShare(
+            player->pid(), [](double s) { return s > 0.0; }, 2s));
         return player;
     }
 
@@ -184,34 +187,38 @@ TEST_P(PulseFaderCloseTest, StaysSilentAndTheNextStreamStartsAsBefore) {
         ASSERT_TRUE(probe_->setVolume(stream->index, static_cast<pa_volume_t>(before * kFull)));
     }
 
-    auto player = startPlayer(pacat(application));
-    ASSERT_NEAR(shareOf(*probe_, player->pid()).value_or(-1), before, 0.01);
-    const std::string key = probe_->streamOf(player->pid())->key;
-    const PlayerIdentity launched = identifyProcess(player->pid());
     PulseFader fader;
-    fader.fade(launched, SoundFade{1000, 1000});
-    const auto silent = awaitShare(
-        player->pid(), [](double s) { return s < 0.01; }, 3s);
-    ASSERT_TRUE(silent);
-    EXPECT_LT(*silent, 0.01);
+    auto player = startPlayer(pacat(application));
+    // Two entries in a row, as in a list: each puts back what the server remembers.
+    for (int entry = 0; entry < 2; ++entry) {
+        SCOPED_TRACE("entry " + std::to_string(entry));
+        ASSERT_NEAR(shareOf(*probe_, player->pid()).value_or(-1), before, 0.01);
+        const std::string key = probe_->streamOf(player->pid())->key;
+        const PlayerIdentity launched = identifyProcess(player->pid());
+        fader.fade(launched, SoundFade{1000, 1000});
+        const auto silent = awaitShare(
+            player->pid(), [](double s) { return s < 0.01; }, 3s);
+        ASSERT_TRUE(silent);
+        EXPECT_LT(*silent, 0.01);
 
-    fader.restore(launched, SoundRestore::AfterClose);
-    std::this_thread::sleep_for(500ms);
-    EXPECT_LT(shareOf(*probe_, player->pid()).value_or(-1), 0.01) << "silent while it closes";
-    if (c.before) {
-        EXPECT_NEAR(probe_->rememberedVolume(key).value_or(0) / kFull, before, 0.01);
+        fader.restore(launched, SoundRestore::AfterClose);
+        std::this_thread::sleep_for(500ms);
+        EXPECT_LT(shareOf(*probe_, player->pid()).value_or(-1), 0.01) << "silent while it closes";
+        if (c.before) {
+            EXPECT_NEAR(probe_->rememberedVolume(key).value_or(0) / kFull, before, 0.01);
+        }
+        if (c.refuses) {
+            // Still playing two seconds later: heard again.
+            EXPECT_NEAR(awaitShare(
+                            player->pid(), [&](double s) { return s > before - 0.01; }, 4s)
+                            .value_or(-1),
+                        before, 0.01);
+            return;
+        }
+        player->end();
+        player = startPlayer(pacat(application));
+        EXPECT_NEAR(shareOf(*probe_, player->pid()).value_or(-1), before, 0.01);
     }
-    if (c.refuses) {
-        // Still playing two seconds later: heard again.
-        EXPECT_NEAR(awaitShare(
-                        player->pid(), [&](double s) { return s > before - 0.01; }, 4s)
-                        .value_or(-1),
-                    before, 0.01);
-        return;
-    }
-    player->end();
-    auto next = startPlayer(pacat(application));
-    EXPECT_NEAR(shareOf(*probe_, next->pid()).value_or(-1), before, 0.01);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PulseFaderCloseTest,

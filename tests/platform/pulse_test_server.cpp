@@ -28,11 +28,12 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-// Waits up to `limit` for `pid` to end, reaping it; false when it still runs.
-bool reapWithin(pid_t pid, std::chrono::milliseconds limit) {
+// Waits up to `limit` for `pid` to end, reaping it (its status in `status`); false when it
+// still runs.
+bool reapWithin(pid_t pid, std::chrono::milliseconds limit, int* status = nullptr) {
     const auto deadline = Clock::now() + limit;
     do {
-        if (waitpid(pid, nullptr, WNOHANG) == pid) {
+        if (waitpid(pid, status, WNOHANG) == pid) {
             return true;
         }
         std::this_thread::sleep_for(10ms);
@@ -48,6 +49,29 @@ void endProcessGroup(pid_t pid) {
     }
     // What the group's leader started and left behind goes too.
     kill(-pid, SIGKILL);
+}
+
+// Whether a stream can be played now: PipeWire answers and lists its sink a moment before its
+// session manager can link a stream to it.
+bool playsAStream() {
+    const char* argv[] = {"pacat", "--playback", "/dev/null", nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const bool started =
+        posix_spawnp(&pid, "pacat", &actions, nullptr, const_cast<char**>(argv), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    if (!started) {
+        return false;
+    }
+    int status = 0;
+    if (!reapWithin(pid, 5s, &status)) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        return false;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 } // namespace
@@ -77,6 +101,8 @@ void ChildCommand::end() {
 }
 
 PulseTestServer::PulseTestServer() {
+    const char* kind = std::getenv("VELQUIST_TEST_SOUND_SERVER");
+    kind_ = kind != nullptr && std::string(kind) == "pipewire" ? "pipewire" : "pulseaudio";
     const auto runtime = folder_.makeFolder("runtime");
     const auto home = folder_.makeFolder("home");
     chmod(runtime.c_str(), 0700);
@@ -89,21 +115,48 @@ PulseTestServer::PulseTestServer() {
     // The server's own environment: this one with its folders in the test's.
     std::vector<std::string> variables;
     for (char** variable = environ; *variable != nullptr; ++variable) {
-        if (std::strncmp(*variable, "HOME=", 5) != 0 &&
-            std::strncmp(*variable, "XDG_RUNTIME_DIR=", 16) != 0 &&
-            std::strncmp(*variable, "PULSE_", 6) != 0) {
-            variables.emplace_back(*variable);
+        const std::string text = *variable;
+        const std::string name = text.substr(0, text.find('='));
+        if (name != "HOME" && name.rfind("XDG_", 0) != 0 && name.rfind("PULSE_", 0) != 0 &&
+            name != "DBUS_SESSION_BUS_ADDRESS") {
+            variables.push_back(text);
         }
     }
     variables.push_back("HOME=" + home.string());
     variables.push_back("XDG_RUNTIME_DIR=" + runtime.string());
+    variables.push_back("XDG_CONFIG_HOME=" + (home / ".config").string());
+    variables.push_back("XDG_STATE_HOME=" + (home / ".state").string());
+    variables.push_back("XDG_DATA_HOME=" + (home / ".data").string());
     std::vector<char*> envp;
     for (std::string& variable : variables) {
         envp.push_back(variable.data());
     }
     envp.push_back(nullptr);
 
-    const std::string logFile = (folder_.path() / "pulseaudio.log").string();
+    if (kind_ == "pipewire") {
+        startPipeWire(envp);
+    } else {
+        startPulseAudio(envp);
+    }
+    if (pid_ == 0) {
+        return;
+    }
+    const auto deadline = Clock::now() + 15s;
+    while (!running_ && Clock::now() < deadline) {
+        if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+            pid_ = 0;
+            return;
+        }
+        PulseProbe probe(address_);
+        running_ = probe.connected() && probe.hasSink() && playsAStream();
+        if (!running_) {
+            std::this_thread::sleep_for(50ms);
+        }
+    }
+}
+
+void PulseTestServer::startPulseAudio(const std::vector<char*>& environment) {
+    const std::string logFile = (folder_.path() / "server.log").string();
     const char* argv[] = {"pulseaudio",
                           "-n",
                           "--daemonize=no",
@@ -124,32 +177,55 @@ PulseTestServer::PulseTestServer() {
     posix_spawn_file_actions_addopen(&actions, 2, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0600);
     if (posix_spawnp(&pid_, "pulseaudio", &actions, nullptr, const_cast<char**>(argv),
-                     envp.data()) != 0) {
+                     environment.data()) != 0) {
         pid_ = 0;
     }
     posix_spawn_file_actions_destroy(&actions);
-    if (pid_ == 0) {
-        return;
+}
+
+// A session bus of the server's own (its session manager wants one), PipeWire, its session
+// manager and its PulseAudio server, all run by one shell in a process group of their own.
+void PulseTestServer::startPipeWire(const std::vector<char*>& environment) {
+    const std::string logFile = (folder_.path() / "server.log").string();
+    const char* script = R"(
+bus=$XDG_RUNTIME_DIR/bus
+dbus-daemon --session --nofork --address="unix:path=$bus" &
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$bus"
+while [ ! -S "$bus" ]; do sleep 0.05; done
+pipewire &
+while [ ! -S "$XDG_RUNTIME_DIR/pipewire-0" ]; do sleep 0.05; done
+wireplumber &
+pipewire-pulse &
+wait
+)";
+    const char* argv[] = {"/bin/sh", "-c", script, nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    if (posix_spawn(&pid_, "/bin/sh", &actions, &attributes, const_cast<char**>(argv),
+                    environment.data()) != 0) {
+        pid_ = 0;
     }
-    const auto deadline = Clock::now() + 10s;
-    while (!running_ && Clock::now() < deadline) {
-        if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
-            pid_ = 0;
-            return;
-        }
-        running_ = PulseProbe(address_).connected();
-        if (!running_) {
-            std::this_thread::sleep_for(50ms);
-        }
-    }
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
 }
 
 PulseTestServer::~PulseTestServer() {
     if (pid_ > 0) {
-        kill(pid_, SIGTERM);
-        if (!reapWithin(pid_, 5s)) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
+        if (kind_ == "pipewire") {
+            endProcessGroup(pid_);
+        } else {
+            kill(pid_, SIGTERM);
+            if (!reapWithin(pid_, 5s)) {
+                kill(pid_, SIGKILL);
+                waitpid(pid_, nullptr, 0);
+            }
         }
     }
     if (previousAddress_) {
@@ -160,7 +236,7 @@ PulseTestServer::~PulseTestServer() {
 }
 
 std::string PulseTestServer::log() const {
-    std::ifstream in(folder_.path() / "pulseaudio.log");
+    std::ifstream in(folder_.path() / "server.log");
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
@@ -254,6 +330,20 @@ std::optional<ProbedStream> PulseProbe::streamOf(pid_t process, int waitMs) {
         }
         std::this_thread::sleep_for(20ms);
     }
+}
+
+bool PulseProbe::hasSink() {
+    bool found = false;
+    if (context_ == nullptr) {
+        return false;
+    }
+    const auto onSink = [](pa_context*, const pa_sink_info* info, int eol, void* any) {
+        if (eol == 0 && info != nullptr) {
+            *static_cast<bool*>(any) = true;
+        }
+    };
+    await(pa_context_get_sink_info_list(context_, onSink, &found));
+    return found;
 }
 
 bool PulseProbe::setVolume(std::uint32_t index, pa_volume_t volume) {

@@ -1,8 +1,10 @@
 #pragma once
 
-// A private PulseAudio for a test or benchmark: its own runtime and home folders, a silent
-// sink, stream-restore, and this process's clients (libpulse, and the children it starts)
-// pointed at it through PULSE_SERVER. A client of its own reads and sets the streams.
+// A private sound server for a test or benchmark: PulseAudio, or PipeWire with its PulseAudio
+// server and its session manager when VELQUIST_TEST_SOUND_SERVER says "pipewire"; its own
+// runtime and home folders, a silent sink, the memory of each program's volume, and this
+// process's clients (libpulse, and the children it starts) pointed at it through
+// PULSE_SERVER. A client of its own reads and sets the streams.
 
 #include "tests/platform/temp_folder.h"
 
@@ -37,7 +39,8 @@ private:
 
 class PulseTestServer {
 public:
-    // Starts the server and waits (up to ten seconds) until it answers; running() tells.
+    // Starts the server and waits (up to fifteen seconds) until it answers and has a sink;
+    // running() tells.
     PulseTestServer();
     // Ends the server (and waits for it), and points PULSE_SERVER back where it was.
     ~PulseTestServer();
@@ -48,12 +51,18 @@ public:
     // What PULSE_SERVER says to reach it, and the server's log (for failures).
     const std::string& address() const { return address_; }
     std::string log() const;
+    // "pulseaudio" or "pipewire".
+    const std::string& kind() const { return kind_; }
 
 private:
+    void startPulseAudio(const std::vector<char*>& environment);
+    void startPipeWire(const std::vector<char*>& environment);
+
     TempFolder folder_;
+    std::string kind_;
     std::string address_;
     std::optional<std::string> previousAddress_;
-    pid_t pid_ = 0;
+    pid_t pid_ = 0; // the server, or the shell that runs PipeWire's programs in their group
     bool running_ = false;
 };
 
@@ -74,6 +83,7 @@ public:
     PulseProbe& operator=(const PulseProbe&) = delete;
 
     bool connected() const { return context_ != nullptr; }
+    bool hasSink();
     std::vector<ProbedStream> streams();
     // The stream opened by `process` or a process it started, once there is one (up to
     // `waitMs`).
