@@ -1,6 +1,7 @@
 // The end fade on Linux: how close its steps keep to their times, and what it costs.
 //
 //   fade_bench [SECONDS]   (default 5: the fade's length; the bench takes about twice that)
+//   VELQUIST_TEST_SOUND_SERVER=pipewire fade_bench   (through PipeWire's PulseAudio server)
 //
 // The bench starts a private PulseAudio and a stand-in player (pacat writing silence), then
 // fades the player's stream as the program does: called once a second from the second before
