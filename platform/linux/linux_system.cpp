@@ -5,6 +5,7 @@
 #include "platform/linux/gio_launcher.h"
 #include "platform/linux/posix_file_system.h"
 #include "platform/linux/process/process_termination.h"
+#include "platform/linux/sound/pulse_fader.h"
 #include "platform/linux/x11/x11_close_request.h"
 #include "platform/linux/x11/x11_player_window.h"
 #include "platform/linux/x11/x11_window_lookup.h"
@@ -44,9 +45,12 @@ public:
     }
     // The player is known by its number and start time alone: nothing is held for it.
     void releasePlayer(const PlayerIdentity& /*player*/) override {}
-    // The end fade comes with the sound server's client; until then nothing fades.
-    void fadePlayerSound(const PlayerIdentity&, const SoundFade&) override {}
-    void restorePlayerSound(const PlayerIdentity&, SoundRestore) override {}
+    void fadePlayerSound(const PlayerIdentity& launched, const SoundFade& fade) override {
+        fader_.fade(launched, fade);
+    }
+    void restorePlayerSound(const PlayerIdentity& launched, SoundRestore when) override {
+        fader_.restore(launched, when);
+    }
     bool postCloseRequest(WindowId window) override {
         return linux_backend::requestX11WindowClose(window);
     }
@@ -71,6 +75,7 @@ public:
 
 private:
     Waiting* waiting_ = nullptr;
+    linux_backend::PulseFader fader_;
 };
 
 } // namespace

@@ -1,0 +1,354 @@
+// The end fade against a private PulseAudio: a stand-in player (pacat, writing silence) has
+// its stream turned down over the fade, back up when the fade's time moves later, put back as
+// each way of ending says, and what the server remembers for the next stream of its kind is
+// what it was before. Without a server, or without a stream of the player, nothing happens.
+
+#include "platform/linux/process/process_tree.h"
+#include "platform/linux/sound/fade_course.h"
+#include "platform/linux/sound/pulse_fader.h"
+#include "platform/linux/sound/stream_volume.h"
+#include "tests/platform/pulse_test_server.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace velquist::linux_backend {
+namespace {
+
+using namespace std::chrono_literals;
+using test::ChildCommand;
+using test::PulseProbe;
+using test::PulseTestServer;
+using Clock = std::chrono::steady_clock;
+
+constexpr double kFull = PA_VOLUME_NORM;
+
+std::string pacat(const std::string& name) {
+    return "pacat --playback --client-name=" + name + " /dev/zero";
+}
+
+// The share of full volume the stream of `player` has now; nothing when it has no stream.
+std::optional<double> shareOf(PulseProbe& probe, pid_t player) {
+    const std::optional<test::ProbedStream> stream = probe.streamOf(player);
+    if (!stream) {
+        return std::nullopt;
+    }
+    return stream->volume / kFull;
+}
+
+class PulseFaderTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        server_ = std::make_unique<PulseTestServer>();
+        ASSERT_TRUE(server_->running()) << "pulseaudio did not start:\n" << server_->log();
+    }
+    static void TearDownTestSuite() { server_.reset(); }
+    void SetUp() override {
+        ASSERT_TRUE(server_ && server_->running());
+        probe_ = std::make_unique<PulseProbe>(server_->address());
+        ASSERT_TRUE(probe_->connected());
+    }
+
+    // Starts `command` and waits until a process of it has a stream, with its volume set
+    // (PipeWire opens a stream at none, and its session manager sets it a moment later).
+    std::unique_ptr<ChildCommand> startPlayer(const std::string& command) {
+        auto player = std::make_unique<ChildCommand>(command);
+        EXPECT_GT(player->pid(), 0);
+        EXPECT_TRUE(probe_->streamOf(player->pid(), 5000)) << "no stream for: " << command;
+        EXPECT_TRUE(awaitShare(
+            player->pid(), [](double s) { return s > 0.0; }, 2s));
+        return player;
+    }
+
+    // Waits until the share of `player`'s volume satisfies `test` (up to `limit`).
+    template <typename Test>
+    std::optional<double> awaitShare(pid_t player, Test test, std::chrono::milliseconds limit) {
+        const auto deadline = Clock::now() + limit;
+        std::optional<double> share;
+        do {
+            share = shareOf(*probe_, player);
+            if (share && test(*share)) {
+                return share;
+            }
+            std::this_thread::sleep_for(20ms);
+        } while (Clock::now() < deadline);
+        return share;
+    }
+
+    static inline std::unique_ptr<PulseTestServer> server_;
+    std::unique_ptr<PulseProbe> probe_;
+};
+
+// The stream of a process the player started (the shell stays, pacat is its child) falls
+// step by step over the fade, is near silence at its end, and is back at once on AtOnce.
+TEST_F(PulseFaderTest, FallsOverTheFadeToSilenceAndComesBackAtOnce) {
+    auto player = startPlayer(pacat("falls") + "; true");
+    const PlayerIdentity launched = identifyProcess(player->pid());
+    ASSERT_EQ(shareOf(*probe_, player->pid()), 1.0);
+
+    PulseFader fader;
+    const auto start = Clock::now();
+    fader.fade(launched, SoundFade{2000, 2000});
+    std::vector<double> shares;
+    while (Clock::now() < start + 2300ms) {
+        shares.push_back(shareOf(*probe_, player->pid()).value_or(-1.0));
+        std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_GE(shares.size(), 10u);
+    int falls = 0;
+    for (std::size_t i = 1; i < shares.size(); ++i) {
+        EXPECT_LE(shares[i], shares[i - 1] + 0.01) << "sample " << i;
+        falls += shares[i] < shares[i - 1] ? 1 : 0;
+    }
+    EXPECT_GE(falls, 8) << "the volume should fall in many small steps";
+    EXPECT_LT(shares.back(), 0.03);
+    // Halfway, it is about half (on the server's cubic scale).
+    const double half = shares[shares.size() / 2];
+    EXPECT_GT(half, 0.2);
+    EXPECT_LT(half, 0.8);
+
+    fader.restore(launched, SoundRestore::AtOnce);
+    EXPECT_EQ(awaitShare(
+                  player->pid(), [](double s) { return s == 1.0; }, 2s),
+              1.0);
+}
+
+// The time box changed to a later time: the fade carries on from where it was, back up to
+// full; and a player that opens its stream late is faded too.
+TEST_F(PulseFaderTest, FollowsALaterTimeBackUpAndFindsALateStream) {
+    ChildCommand player("sleep 0.3; exec " + pacat("later"));
+    const PlayerIdentity launched = identifyProcess(player.pid());
+    PulseFader fader;
+    fader.fade(launched, SoundFade{2000, 1500});
+    ASSERT_TRUE(probe_->streamOf(player.pid(), 5000));
+    const auto low = awaitShare(
+        player.pid(), [](double s) { return s < 0.6; }, 2s);
+    ASSERT_TRUE(low);
+    EXPECT_LT(*low, 0.6);
+
+    fader.fade(launched, SoundFade{2000, 8000});
+    EXPECT_EQ(awaitShare(
+                  player.pid(), [](double s) { return s == 1.0; }, 2s),
+              1.0);
+    fader.restore(launched, SoundRestore::AtOnce);
+}
+
+// Another sets the stream's volume during the fade (PipeWire's session manager putting back
+// a remembered volume a moment after a stream opens, or the user): the fade goes on from that
+// volume, and puts it back at the end.
+TEST_F(PulseFaderTest, FollowsAVolumeSetByAnother) {
+    auto player = startPlayer(pacat("set-by-another"));
+    const PlayerIdentity launched = identifyProcess(player->pid());
+    PulseFader fader;
+    fader.fade(launched, SoundFade{3000, 3000});
+    ASSERT_TRUE(awaitShare(
+        player->pid(), [](double s) { return s < 0.9; }, 3s));
+    const auto stream = probe_->streamOf(player->pid());
+    ASSERT_TRUE(stream);
+    ASSERT_TRUE(probe_->setVolume(stream->index, static_cast<pa_volume_t>(0.5 * kFull)));
+    // Below the volume set, and falling, not back on the old volume's curve.
+    const auto below = awaitShare(
+        player->pid(), [](double s) { return s < 0.4; }, 3s);
+    ASSERT_TRUE(below);
+    EXPECT_LT(*below, 0.4);
+    fader.restore(launched, SoundRestore::AtOnce);
+    EXPECT_NEAR(awaitShare(
+                    player->pid(), [](double s) { return s > 0.49; }, 2s)
+                    .value_or(-1),
+                0.5, 0.01);
+}
+
+// A player asked to end stays silent while it closes, and the next stream of the same
+// application starts at the volume from before the fade: the one the server remembered, or
+// full when it remembered none. One that refused to end is heard again.
+struct CloseCase {
+    const char* name;
+    std::optional<double> before; // the volume set (and remembered) before the fade
+    bool refuses;                 // the player does not end
+};
+
+class PulseFaderCloseTest : public PulseFaderTest, public testing::WithParamInterface<CloseCase> {};
+
+TEST_P(PulseFaderCloseTest, StaysSilentAndTheNextStreamStartsAsBefore) {
+    const CloseCase& c = GetParam();
+    const std::string application = std::string("closes-") + c.name;
+    const double before = c.before.value_or(1.0);
+    if (c.before) {
+        // A stream of the application at that volume, remembered by the server.
+        auto first = startPlayer(pacat(application));
+        const auto stream = probe_->streamOf(first->pid());
+        ASSERT_TRUE(stream);
+        ASSERT_TRUE(probe_->setVolume(stream->index, static_cast<pa_volume_t>(before * kFull)));
+    }
+
+    PulseFader fader;
+    auto player = startPlayer(pacat(application));
+    // Two entries in a row, as in a list: each puts back what the server remembers.
+    for (int entry = 0; entry < 2; ++entry) {
+        SCOPED_TRACE("entry " + std::to_string(entry));
+        ASSERT_NEAR(shareOf(*probe_, player->pid()).value_or(-1), before, 0.01);
+        const std::string key = probe_->streamOf(player->pid())->key;
+        const PlayerIdentity launched = identifyProcess(player->pid());
+        fader.fade(launched, SoundFade{1000, 1000});
+        const auto silent = awaitShare(
+            player->pid(), [](double s) { return s < 0.01; }, 3s);
+        ASSERT_TRUE(silent);
+        EXPECT_LT(*silent, 0.01);
+
+        fader.restore(launched, SoundRestore::AfterClose);
+        std::this_thread::sleep_for(500ms);
+        EXPECT_LT(shareOf(*probe_, player->pid()).value_or(-1), 0.01) << "silent while it closes";
+        if (c.before) {
+            EXPECT_NEAR(probe_->rememberedVolume(key).value_or(0) / kFull, before, 0.01);
+        }
+        if (c.refuses) {
+            // Still playing two seconds later: heard again.
+            EXPECT_NEAR(awaitShare(
+                            player->pid(), [&](double s) { return s > before - 0.01; }, 4s)
+                            .value_or(-1),
+                        before, 0.01);
+            return;
+        }
+        player->end();
+        player = startPlayer(pacat(application));
+        EXPECT_NEAR(shareOf(*probe_, player->pid()).value_or(-1), before, 0.01);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PulseFaderCloseTest,
+                         testing::Values(CloseCase{"remembered", 0.7, false},
+                                         CloseCase{"nothing_remembered", std::nullopt, false},
+                                         CloseCase{"refuses_to_end", 0.6, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A player asked to stop stays silent a moment, then has its volume back.
+TEST_F(PulseFaderTest, AfterStopComesBackOnceStopped) {
+    auto player = startPlayer(pacat("stops"));
+    const PlayerIdentity launched = identifyProcess(player->pid());
+    PulseFader fader;
+    fader.fade(launched, SoundFade{500, 500});
+    ASSERT_TRUE(awaitShare(
+        player->pid(), [](double s) { return s < 0.01; }, 3s));
+    fader.restore(launched, SoundRestore::AfterStop);
+    EXPECT_LT(shareOf(*probe_, player->pid()).value_or(-1), 0.01);
+    EXPECT_EQ(awaitShare(
+                  player->pid(), [](double s) { return s == 1.0; }, 3s),
+              1.0);
+}
+
+// Sound of another process is never touched: the player has no stream of its own.
+TEST_F(PulseFaderTest, APlayerWithoutAStreamFadesNothing) {
+    auto bystander = startPlayer(pacat("bystander"));
+    ChildCommand player("sleep 30");
+    const PlayerIdentity launched = identifyProcess(player.pid());
+    PulseFader fader;
+    fader.fade(launched, SoundFade{500, 500});
+    const auto start = Clock::now();
+    while (Clock::now() < start + 1s) {
+        EXPECT_EQ(shareOf(*probe_, bystander->pid()), 1.0);
+        std::this_thread::sleep_for(100ms);
+    }
+    fader.restore(launched, SoundRestore::AfterClose);
+}
+
+// No sound server where the program looks: the calls return, nothing fades, and the fader
+// ends.
+TEST_F(PulseFaderTest, NoServerNothingHappens) {
+    auto player = startPlayer(pacat("no-server"));
+    const PlayerIdentity launched = identifyProcess(player->pid());
+    const std::string address = server_->address();
+    setenv("PULSE_SERVER", "unix:/nonexistent/velquist/native", 1);
+    {
+        PulseFader fader;
+        fader.fade(launched, SoundFade{500, 500});
+        std::this_thread::sleep_for(300ms);
+        fader.fade(launched, SoundFade{500, 200});
+        std::this_thread::sleep_for(500ms);
+        EXPECT_EQ(shareOf(*probe_, player->pid()), 1.0);
+        fader.restore(launched, SoundRestore::AfterClose);
+    }
+    setenv("PULSE_SERVER", address.c_str(), 1);
+    EXPECT_EQ(shareOf(*probe_, player->pid()), 1.0);
+}
+
+// The server goes away mid-fade: the fade stops quietly, later calls do nothing, and the
+// fader still ends.
+TEST(PulseFaderLostServerTest, StopsQuietlyWhenTheServerGoes) {
+    PulseFader fader;
+    PlayerIdentity launched;
+    {
+        PulseTestServer server;
+        ASSERT_TRUE(server.running()) << "pulseaudio did not start:\n" << server.log();
+        PulseProbe probe(server.address());
+        ChildCommand player(pacat("lost-server"));
+        ASSERT_TRUE(probe.streamOf(player.pid(), 5000));
+        launched = identifyProcess(player.pid());
+        fader.fade(launched, SoundFade{2000, 2000});
+        const auto deadline = Clock::now() + 3s;
+        while (shareOf(probe, player.pid()).value_or(1.0) > 0.8 && Clock::now() < deadline) {
+            std::this_thread::sleep_for(20ms);
+        }
+        ASSERT_LT(shareOf(probe, player.pid()).value_or(1.0), 0.8) << "the fade did not begin";
+    }
+    fader.fade(launched, SoundFade{2000, 1000});
+    std::this_thread::sleep_for(300ms);
+    fader.restore(launched, SoundRestore::AfterClose);
+}
+
+// The program ends during a fade: the volume is put back on the way out.
+TEST_F(PulseFaderTest, EndingDuringAFadePutsTheVolumeBack) {
+    auto player = startPlayer(pacat("exit"));
+    const PlayerIdentity launched = identifyProcess(player->pid());
+    {
+        PulseFader fader;
+        fader.fade(launched, SoundFade{1000, 800});
+        ASSERT_TRUE(awaitShare(
+            player->pid(), [](double s) { return s < 0.5; }, 3s));
+    }
+    EXPECT_EQ(shareOf(*probe_, player->pid()), 1.0);
+}
+
+// The course: the curve on the first call's times; a later call carries on from the level
+// reached and joins its own curve within half a second.
+TEST(FadeCourseTest, CarriesOnFromTheLevelReached) {
+    const auto t0 = Clock::time_point{} + 100s;
+    FadeCourse course;
+    EXPECT_EQ(course.levelAt(t0), 1.0);
+    course.anchor(t0, 2000, 1000);
+    EXPECT_EQ(course.levelAt(t0 + 500ms), 1.0);
+    EXPECT_DOUBLE_EQ(course.levelAt(t0 + 1500ms), 0.5);
+    EXPECT_EQ(course.levelAt(t0 + 2000ms), 0.0);
+    // Halfway the times say 300 ms later: no jump, then on its way to the new curve (above
+    // where the old times would be, below the new curve).
+    course.anchor(t0 + 1500ms, 800, 1000);
+    EXPECT_DOUBLE_EQ(course.levelAt(t0 + 1500ms), 0.5);
+    EXPECT_GT(course.levelAt(t0 + 1750ms), 0.25);
+    EXPECT_LT(course.levelAt(t0 + 1750ms), 0.55);
+    EXPECT_DOUBLE_EQ(course.levelAt(t0 + 2100ms), 0.2);
+    EXPECT_EQ(course.levelAt(t0 + 2300ms), 0.0);
+    // Silence sooner than the join: still silent at its time.
+    course.anchor(t0 + 2300ms, 100, 1000);
+    EXPECT_EQ(course.levelAt(t0 + 2400ms), 0.0);
+}
+
+TEST(StreamVolumeTest, ScalesEachChannelLinearly) {
+    pa_cvolume original;
+    original.channels = 2;
+    original.values[0] = 65536;
+    original.values[1] = 32768;
+    const pa_cvolume half = scaledVolume(original, 0.5);
+    EXPECT_EQ(half.channels, 2);
+    EXPECT_EQ(half.values[0], 32768u);
+    EXPECT_EQ(half.values[1], 16384u);
+    EXPECT_EQ(scaledVolume(original, 0.0).values[0], 0u);
+    EXPECT_EQ(scaledVolume(original, 1.5).values[1], 32768u);
+}
+
+} // namespace
+} // namespace velquist::linux_backend
