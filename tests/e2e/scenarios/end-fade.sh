@@ -48,7 +48,11 @@ check_fade() {
       if (f == 0 && lowest < v - 0.01) { print "it was turned down to " lowest; exit }
     }' "$work/volumes")
   [ -z "$verdict" ] || fail "$name: $verdict"
-  note "$name: full until its fade of $fade ms, then down to silence at its end"
+  if [ "$fade" -gt 0 ]; then
+    note "$name: full until its fade of $fade ms, then down to silence at its end"
+  else
+    note "$name: no fade, full to its end"
+  fi
 }
 
 case_end_fade() {
