@@ -42,6 +42,23 @@ std::optional<double> shareOf(PulseProbe& probe, pid_t player) {
     return stream->volume / kFull;
 }
 
+// Waits until the share of `player`'s volume satisfies `test` (up to `limit`); the last share
+// read.
+template <typename Test>
+std::optional<double> awaitShareOf(PulseProbe& probe, pid_t player, Test test,
+                                   std::chrono::milliseconds limit) {
+    const auto deadline = Clock::now() + limit;
+    std::optional<double> share;
+    do {
+        share = shareOf(probe, player);
+        if (share && test(*share)) {
+            return share;
+        }
+        std::this_thread::sleep_for(20ms);
+    } while (Clock::now() < deadline);
+    return share;
+}
+
 class PulseFaderTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -66,19 +83,9 @@ protected:
         return player;
     }
 
-    // Waits until the share of `player`'s volume satisfies `test` (up to `limit`).
     template <typename Test>
     std::optional<double> awaitShare(pid_t player, Test test, std::chrono::milliseconds limit) {
-        const auto deadline = Clock::now() + limit;
-        std::optional<double> share;
-        do {
-            share = shareOf(*probe_, player);
-            if (share && test(*share)) {
-                return share;
-            }
-            std::this_thread::sleep_for(20ms);
-        } while (Clock::now() < deadline);
-        return share;
+        return awaitShareOf(*probe_, player, test, limit);
     }
 
     static inline std::unique_ptr<PulseTestServer> server_;
@@ -288,13 +295,15 @@ TEST(PulseFaderLostServerTest, StopsQuietlyWhenTheServerGoes) {
         PulseProbe probe(server.address());
         ChildCommand player(pacat("lost-server"));
         ASSERT_TRUE(probe.streamOf(player.pid(), 5000));
+        // Its volume set (PipeWire opens a stream at none for a moment).
+        const auto full = awaitShareOf(
+            probe, player.pid(), [](double s) { return s == 1.0; }, 2s);
+        ASSERT_EQ(full, 1.0);
         launched = identifyProcess(player.pid());
         fader.fade(launched, SoundFade{2000, 2000});
-        const auto deadline = Clock::now() + 3s;
-        while (shareOf(probe, player.pid()).value_or(1.0) > 0.8 && Clock::now() < deadline) {
-            std::this_thread::sleep_for(20ms);
-        }
-        ASSERT_LT(shareOf(probe, player.pid()).value_or(1.0), 0.8) << "the fade did not begin";
+        const auto falling = awaitShareOf(
+            probe, player.pid(), [](double s) { return s > 0.0 && s < 0.8; }, 3s);
+        ASSERT_TRUE(falling && *falling < 0.8) << "the fade did not begin";
     }
     fader.fade(launched, SoundFade{2000, 1000});
     std::this_thread::sleep_for(300ms);
