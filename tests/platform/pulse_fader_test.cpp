@@ -264,6 +264,35 @@ TEST_F(PulseFaderTest, APlayerWithoutAStreamFadesNothing) {
     fader.restore(launched, SoundRestore::AfterClose);
 }
 
+// The launch named no process and no running player is found for it (here no session bus
+// at all): nothing fades, and the fader still ends.
+TEST_F(PulseFaderTest, AnUnfoundPlayerFadesNothing) {
+    auto bystander = startPlayer(pacat("unfound"));
+    const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    const std::optional<std::string> previousBus =
+        bus ? std::optional<std::string>(bus) : std::nullopt;
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/velquist/bus", 1);
+    PlayerIdentity launched;
+    launched.application = "org.velquist.NoSuchPlayer";
+    launched.file = "/nonexistent/velquist/first.spc";
+    {
+        PulseFader fader;
+        fader.fade(launched, SoundFade{500, 500});
+        const auto start = Clock::now();
+        while (Clock::now() < start + 1s) {
+            EXPECT_EQ(shareOf(*probe_, bystander->pid()), 1.0);
+            std::this_thread::sleep_for(100ms);
+        }
+        fader.restore(launched, SoundRestore::AfterClose);
+    }
+    if (previousBus) {
+        setenv("DBUS_SESSION_BUS_ADDRESS", previousBus->c_str(), 1);
+    } else {
+        unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    }
+    EXPECT_EQ(shareOf(*probe_, bystander->pid()), 1.0);
+}
+
 // No sound server where the program looks: the calls return, nothing fades, and the fader
 // ends.
 TEST_F(PulseFaderTest, NoServerNothingHappens) {
