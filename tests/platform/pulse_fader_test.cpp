@@ -42,6 +42,23 @@ std::optional<double> shareOf(PulseProbe& probe, pid_t player) {
     return stream->volume / kFull;
 }
 
+// Waits until the share of `player`'s volume satisfies `test` (up to `limit`); the last share
+// read.
+template <typename Test>
+std::optional<double> awaitShareOf(PulseProbe& probe, pid_t player, Test test,
+                                   std::chrono::milliseconds limit) {
+    const auto deadline = Clock::now() + limit;
+    std::optional<double> share;
+    do {
+        share = shareOf(probe, player);
+        if (share && test(*share)) {
+            return share;
+        }
+        std::this_thread::sleep_for(20ms);
+    } while (Clock::now() < deadline);
+    return share;
+}
+
 class PulseFaderTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -66,19 +83,9 @@ protected:
         return player;
     }
 
-    // Waits until the share of `player`'s volume satisfies `test` (up to `limit`).
     template <typename Test>
     std::optional<double> awaitShare(pid_t player, Test test, std::chrono::milliseconds limit) {
-        const auto deadline = Clock::now() + limit;
-        std::optional<double> share;
-        do {
-            share = shareOf(*probe_, player);
-            if (share && test(*share)) {
-                return share;
-            }
-            std::this_thread::sleep_for(20ms);
-        } while (Clock::now() < deadline);
-        return share;
+        return awaitShareOf(*probe_, player, test, limit);
     }
 
     static inline std::unique_ptr<PulseTestServer> server_;
@@ -257,6 +264,35 @@ TEST_F(PulseFaderTest, APlayerWithoutAStreamFadesNothing) {
     fader.restore(launched, SoundRestore::AfterClose);
 }
 
+// The launch named no process and no running player is found for it (here no session bus
+// at all): nothing fades, and the fader still ends.
+TEST_F(PulseFaderTest, AnUnfoundPlayerFadesNothing) {
+    auto bystander = startPlayer(pacat("unfound"));
+    const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    const std::optional<std::string> previousBus =
+        bus ? std::optional<std::string>(bus) : std::nullopt;
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/velquist/bus", 1);
+    PlayerIdentity launched;
+    launched.application = "org.velquist.NoSuchPlayer";
+    launched.file = "/nonexistent/velquist/first.spc";
+    {
+        PulseFader fader;
+        fader.fade(launched, SoundFade{500, 500});
+        const auto start = Clock::now();
+        while (Clock::now() < start + 1s) {
+            EXPECT_EQ(shareOf(*probe_, bystander->pid()), 1.0);
+            std::this_thread::sleep_for(100ms);
+        }
+        fader.restore(launched, SoundRestore::AfterClose);
+    }
+    if (previousBus) {
+        setenv("DBUS_SESSION_BUS_ADDRESS", previousBus->c_str(), 1);
+    } else {
+        unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    }
+    EXPECT_EQ(shareOf(*probe_, bystander->pid()), 1.0);
+}
+
 // No sound server where the program looks: the calls return, nothing fades, and the fader
 // ends.
 TEST_F(PulseFaderTest, NoServerNothingHappens) {
@@ -288,13 +324,15 @@ TEST(PulseFaderLostServerTest, StopsQuietlyWhenTheServerGoes) {
         PulseProbe probe(server.address());
         ChildCommand player(pacat("lost-server"));
         ASSERT_TRUE(probe.streamOf(player.pid(), 5000));
+        // Its volume set (PipeWire opens a stream at none for a moment).
+        const auto full = awaitShareOf(
+            probe, player.pid(), [](double s) { return s == 1.0; }, 2s);
+        ASSERT_EQ(full, 1.0);
         launched = identifyProcess(player.pid());
         fader.fade(launched, SoundFade{2000, 2000});
-        const auto deadline = Clock::now() + 3s;
-        while (shareOf(probe, player.pid()).value_or(1.0) > 0.8 && Clock::now() < deadline) {
-            std::this_thread::sleep_for(20ms);
-        }
-        ASSERT_LT(shareOf(probe, player.pid()).value_or(1.0), 0.8) << "the fade did not begin";
+        const auto falling = awaitShareOf(
+            probe, player.pid(), [](double s) { return s > 0.0 && s < 0.8; }, 3s);
+        ASSERT_TRUE(falling && *falling < 0.8) << "the fade did not begin";
     }
     fader.fade(launched, SoundFade{2000, 1000});
     std::this_thread::sleep_for(300ms);
