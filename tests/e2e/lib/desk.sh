@@ -154,8 +154,9 @@ setup_desktop() {
     # mpv as a user would register it: a window of its own, no sound device needed here.
     exec_line="mpv --ao=null --vo=x11 --force-window=yes --keep-open=yes -- %f"
   elif [ "$player" = mpv-sound ]; then
-    # The same, playing through the case's own sound server.
-    exec_line="mpv --ao=pulse --vo=x11 --force-window=yes --keep-open=yes -- %f"
+    # mpv without a window, playing through the case's own sound server: it is asked to end
+    # at once, where a window of mpv's can take seconds to go on a busy machine.
+    exec_line="mpv --ao=pulse --force-window=no --no-video --keep-open=yes -- %f"
   elif [ "$player" = mpv-nowindow ]; then
     # mpv playing without a window, as from a terminal: only its process can be asked to end.
     exec_line="mpv --ao=null --force-window=no --no-video --keep-open=yes -- %f"

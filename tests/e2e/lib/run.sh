@@ -28,8 +28,8 @@
 # window closes (a file handed to it meanwhile is lost); "handover" the same stand-in as a
 # player that keeps one copy running (a new start hands the file to it and exits); "mpv"
 # the real mpv with a window;
-# "mpv-nowindow" mpv without one; "mpv-sound" mpv with a window, playing through the case's
-# own sound server (--sound); "audacious" the real audacious, which keeps one copy running
+# "mpv-nowindow" mpv without one; "mpv-sound" the same, playing through the case's own sound
+# server (--sound); "audacious" the real audacious, which keeps one copy running
 # and hands it the files (own-copy only); "wine" the Windows stand-in under Wine.
 #
 # Every case gets its own desktop (XDG folders) in which the player is the default program

@@ -40,11 +40,14 @@ check_fade() {
       if (off > v * 0.2) wrong("at " e - $1 " ms before its end: " $3 ", not about " want)
       during++
     }
+    # Near silence at the end: a sample of its last 800 ms (or after, while the player ends)
+    # no louder than the curve allows there. The samples come a few hundred ms apart.
+    f > 0 && $1 >= e - 800 && $3 <= v * (level(e - $1) + 0.1) { near++ }
     END {
       if (failed) exit
       if (!seen) { print "no samples"; exit }
       if (f > 0 && !during) { print "no samples during its fade"; exit }
-      if (f > 0 && lowest > v * 0.05) { print "never near silence: lowest " lowest; exit }
+      if (f > 0 && !near) { print "not near silence at its end: lowest " lowest; exit }
       if (f == 0 && lowest < v - 0.01) { print "it was turned down to " lowest; exit }
     }' "$work/volumes")
   [ -z "$verdict" ] || fail "$name: $verdict"
