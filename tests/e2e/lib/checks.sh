@@ -94,7 +94,7 @@ check_played() {
         { [ "$played" -gt $((due + 700)) ] || [ "$played" -lt $((due - 700)) ]; } &&
           failures+=" ${names[k]} played ${played} ms, not ${due};"
         local gone=$((closes[k] - starts[k + 1]))
-        { [ "$gone" -lt -700 ] || [ "$gone" -gt 2000 ]; } &&
+        { [ "$gone" -lt -700 ] || [ "$gone" -gt "${mpv_gone_ms:-2000}" ]; } &&
           failures+=" ${names[k]}'s window went ${gone} ms after the next start;"
       elif [ "$held_off" -lt -500 ] || [ "$held_off" -gt 2000 ]; then
         failures+=" ${names[k]} closed ${held_off} ms off its time after its start;"

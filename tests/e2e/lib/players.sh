@@ -48,7 +48,7 @@ track_mpv() {
   local pid file
   for pid in $(pgrep -x mpv); do
     [ -n "${known_players[$pid]:-}" ] && continue
-    file=$(tr '\0' '\n' <"/proc/$pid/cmdline" 2>/dev/null | tail -n1)
+    file=$(tr '\0' '\n' 2>/dev/null <"/proc/$pid/cmdline" | tail -n1)
     [[ $file == "$list_dir"/* ]] || continue
     known_players[$pid]=$file
     "$2" "$pid" "$file"

@@ -62,7 +62,7 @@ sample_volumes() {
     now=$(now_ms)
     while read -r process volume; do
       [ -n "${file_of[$process]+set}" ] ||
-        file_of[$process]=$(tr '\0' '\n' <"/proc/$process/cmdline" 2>/dev/null | tail -n1)
+        file_of[$process]=$(tr '\0' '\n' 2>/dev/null <"/proc/$process/cmdline" | tail -n1)
       file=${file_of[$process]}
       [[ $file == "$list_dir"/* ]] && echo "$now ${file##*/} $volume" >>"$1"
     done < <(stream_volumes)

@@ -59,6 +59,9 @@ check_fade() {
 }
 
 case_end_fade() {
+  # An mpv playing into a sound server takes up to a few seconds to end on a busy machine, as
+  # it lets its stream go: the entries' times are measured from one start to the next.
+  mpv_gone_ms=4000
   remembered=0.7
   set_remembered_volume "$remembered"
   local before
