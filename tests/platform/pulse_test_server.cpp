@@ -128,6 +128,7 @@ PulseTestServer::PulseTestServer() {
     variables.push_back("XDG_STATE_HOME=" + (home / ".state").string());
     variables.push_back("XDG_DATA_HOME=" + (home / ".data").string());
     std::vector<char*> envp;
+    envp.reserve(variables.size() + 1);
     for (std::string& variable : variables) {
         envp.push_back(variable.data());
     }
