@@ -2,7 +2,7 @@
 
 #include "platform/fade_level.h"
 #include "platform/win32/audio_sessions.h"
-#include "platform/win32/fade_course.h"
+#include "platform/fade_course.h"
 #include "platform/win32/process_windows.h"
 
 #include <objbase.h>

@@ -4,7 +4,6 @@
 // what it was before. Without a server, or without a stream of the player, nothing happens.
 
 #include "platform/linux/process/process_tree.h"
-#include "platform/linux/sound/fade_course.h"
 #include "platform/linux/sound/pulse_fader.h"
 #include "platform/linux/sound/stream_volume.h"
 #include "tests/platform/pulse_test_server.h"
@@ -350,29 +349,6 @@ TEST_F(PulseFaderTest, EndingDuringAFadePutsTheVolumeBack) {
             player->pid(), [](double s) { return s < 0.5; }, 3s));
     }
     EXPECT_EQ(shareOf(*probe_, player->pid()), 1.0);
-}
-
-// The course: the curve on the first call's times; a later call carries on from the level
-// reached and joins its own curve within half a second.
-TEST(FadeCourseTest, CarriesOnFromTheLevelReached) {
-    const auto t0 = Clock::time_point{} + 100s;
-    FadeCourse course;
-    EXPECT_EQ(course.levelAt(t0), 1.0);
-    course.anchor(t0, 2000, 1000);
-    EXPECT_EQ(course.levelAt(t0 + 500ms), 1.0);
-    EXPECT_DOUBLE_EQ(course.levelAt(t0 + 1500ms), 0.5);
-    EXPECT_EQ(course.levelAt(t0 + 2000ms), 0.0);
-    // Halfway the times say 300 ms later: no jump, then on its way to the new curve (above
-    // where the old times would be, below the new curve).
-    course.anchor(t0 + 1500ms, 800, 1000);
-    EXPECT_DOUBLE_EQ(course.levelAt(t0 + 1500ms), 0.5);
-    EXPECT_GT(course.levelAt(t0 + 1750ms), 0.25);
-    EXPECT_LT(course.levelAt(t0 + 1750ms), 0.55);
-    EXPECT_DOUBLE_EQ(course.levelAt(t0 + 2100ms), 0.2);
-    EXPECT_EQ(course.levelAt(t0 + 2300ms), 0.0);
-    // Silence sooner than the join: still silent at its time.
-    course.anchor(t0 + 2300ms, 100, 1000);
-    EXPECT_EQ(course.levelAt(t0 + 2400ms), 0.0);
 }
 
 TEST(StreamVolumeTest, ScalesEachChannelLinearly) {

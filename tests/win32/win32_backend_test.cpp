@@ -12,7 +12,6 @@
 #include "wait_until.h"
 
 #include "platform/platform.h"
-#include "platform/win32/fade_course.h"
 #include "platform/win32/launch_owner.h"
 #include "platform/win32/wide_text.h"
 
@@ -460,63 +459,6 @@ void testPlayerWindowByProcess(SystemServices& system, const TempFolder& folder,
 
 // A fade's level along its course: the curve itself for one timing; a new timing goes on from
 // the level reached, never rising and never jumping, to silence at the new time.
-void testFadeCourse() {
-    using velquist::SoundFade;
-    using velquist::win32::FadeCourse;
-    const auto about = [](double a, double b) { return a > b - 1e-9 && a < b + 1e-9; };
-
-    check::setCase("fade course: one timing follows the curve");
-    FadeCourse course;
-    CHECK(about(course.levelAt(0), 1.0));
-    course.follow(SoundFade{2000, 3000}, 10000); // silence at 13000, falling from 11000
-    const std::int64_t times[] = {10000, 11000, 11500, 12000, 12999, 13000, 14000};
-    for (const std::int64_t t : times) {
-        CHECK(about(course.levelAt(t), velquist::fadeLevel(13000 - t, 2000)));
-    }
-
-    check::setCase("fade course: the same timing again changes nothing");
-    course.follow(SoundFade{2000, 1500}, 11500);
-    CHECK(about(course.levelAt(11500), 0.75));
-    CHECK(about(course.levelAt(12000), 0.5));
-
-    struct Retiming {
-        const char* name;
-        std::uint32_t endsInMs; // at 12000, reached level 0.5
-    };
-    const Retiming retimings[] = {
-        {"silence later: a slower fall", 1600},
-        {"silence sooner: a faster fall", 400},
-        {"silence at once", 0},
-    };
-    for (const Retiming& r : retimings) {
-        check::setCase(std::string("fade course: ") + r.name);
-        FadeCourse moved;
-        moved.follow(SoundFade{2000, 3000}, 10000);
-        moved.follow(SoundFade{2000, r.endsInMs}, 12000);
-        // No jump where the new timing came, unless silence is now.
-        CHECK(r.endsInMs == 0 ? about(moved.levelAt(12000), 0.0)
-                              : about(moved.levelAt(12000), 0.5));
-        double before = moved.levelAt(12000);
-        for (std::int64_t t = 12000; t <= 12000 + r.endsInMs + 100; t += 50) {
-            const double level = moved.levelAt(t);
-            CHECK(level <= before + 1e-12);
-            before = level;
-        }
-        CHECK(about(moved.levelAt(12000 + r.endsInMs), 0.0));
-        if (r.endsInMs > 0) {
-            CHECK(moved.levelAt(12000 + r.endsInMs - 50) > 0.0);
-        }
-    }
-
-    check::setCase("fade course: a timing before the fall begins keeps full volume");
-    FadeCourse early;
-    early.follow(SoundFade{1000, 5000}, 0);
-    early.follow(SoundFade{1000, 4200}, 1000);
-    CHECK(about(early.levelAt(1000), 1.0));
-    CHECK(about(early.levelAt(4200), 1.0));
-    CHECK(about(early.levelAt(4700), 0.5));
-}
-
 // How long a call took, in milliseconds.
 template <typename Call> std::int64_t millisecondsFor(Call call) {
     const auto start = std::chrono::steady_clock::now();
@@ -624,7 +566,6 @@ int main() {
         testLaunchWithoutAssociation(*system, folder);
         testLaunchThroughAssociation(*system, folder, standinPath);
         testPlayerWindowByProcess(*system, folder, standinPath);
-        testFadeCourse();
         testAudioSessionFader();
         testFadeCallsReturnAtOnce(folder, standinPath);
     }

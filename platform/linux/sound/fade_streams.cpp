@@ -187,7 +187,8 @@ void PulseFader::Worker::adoptStream(const pa_sink_input_info& info) {
         stream.key = restoreKey(info.proplist);
         faded.streams.push_back(stream);
         if (canChangeVolumes()) {
-            setVolume(faded, faded.streams.back(), faded.course.levelAt(Clock::now()));
+            setVolume(faded, faded.streams.back(),
+                      faded.course.levelAt(millisecondsOf(Clock::now())));
         }
         return;
     }
@@ -221,7 +222,7 @@ void PulseFader::Worker::followVolume(FadedPlayer& faded, FadedStream& stream,
         changed->second.volume = volume;
     }
     if (canChangeVolumes()) {
-        setVolume(faded, stream, faded.course.levelAt(Clock::now()));
+        setVolume(faded, stream, faded.course.levelAt(millisecondsOf(Clock::now())));
     }
 }
 

@@ -89,8 +89,12 @@ void PulseFader::Worker::startFade(const FadeCommand& command) {
             listStreams();
         }
     }
+    if (faded->phase != FadePhase::Fading) {
+        // Fading again after the volume went back: from the volume before the fade.
+        faded->course = FadeCourse{};
+    }
     faded->phase = FadePhase::Fading;
-    faded->course.anchor(command.at, command.fade.endsInMs, command.fade.lengthMs);
+    faded->course.follow(command.fade, millisecondsOf(command.at));
 }
 
 void PulseFader::Worker::endFade(const FadeCommand& command) {
@@ -197,7 +201,7 @@ bool PulseFader::Worker::anyStepping() const {
             return false;
         }
         // Silent and every stream at silence: nothing left to do until the times change.
-        return !p.course.silentAt(now) ||
+        return !p.course.silentAt(millisecondsOf(now)) ||
                std::any_of(p.streams.begin(), p.streams.end(),
                            [](const FadedStream& s) { return s.applied != 0.0; });
     });
@@ -208,7 +212,7 @@ void PulseFader::Worker::step(Clock::time_point now) {
         if (faded.phase != FadePhase::Fading) {
             continue;
         }
-        const double level = faded.course.levelAt(now);
+        const double level = faded.course.levelAt(millisecondsOf(now));
         for (FadedStream& stream : faded.streams) {
             setVolume(faded, stream, level);
         }

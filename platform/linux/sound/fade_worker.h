@@ -4,7 +4,7 @@
 // their streams on the sound server. fade_worker.cpp follows each fade and puts the volumes
 // back; fade_streams.cpp holds the connection to the server and finds the player's streams.
 
-#include "platform/linux/sound/fade_course.h"
+#include "platform/fade_course.h"
 #include "platform/linux/sound/pulse_fader.h"
 #include "platform/linux/sound/remembered_volumes.h"
 
@@ -13,7 +13,9 @@
 #include <pulse/mainloop.h>
 #include <pulse/subscribe.h>
 
+#include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -22,6 +24,11 @@
 #include <vector>
 
 namespace velquist::linux_backend {
+
+// A time of the fader's clock as the fade's course counts it.
+inline std::int64_t millisecondsOf(PulseFader::Clock::time_point at) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(at.time_since_epoch()).count();
+}
 
 // A call from the window's thread, with the time it was made.
 struct FadeCommand {
