@@ -165,8 +165,8 @@ void testFallsAndComesBackAtOnce() {
     CHECK(other.history().empty());
 }
 
-void testRetimedFadeNeverRises() {
-    check::setCase("fader: a fade moved later goes on from where it was");
+void testRetimedFadeFollowsTheNewTime() {
+    check::setCase("fader: a fade moved later goes back up from where it was, then on down");
     const auto device = std::make_shared<Device>();
     StandInVolume player(1.0F);
     device->add(L"player", GetCurrentProcessId(), player);
@@ -174,12 +174,14 @@ void testRetimedFadeNeverRises() {
     fader.fade(self(), GetCurrentProcess(), SoundFade{1000, 1000});
     CHECK(waitUntil([&] { return player.volume() < 0.5F; }, 5000));
     const float reached = player.volume();
-    fader.fade(self(), GetCurrentProcess(), SoundFade{1000, 900});
-    Sleep(100);
-    // Not started again at full volume, and on the way down to silence.
-    CHECK(player.volume() <= reached);
+    // Silence a second later than it was: no jump back to full volume, but a rise from where
+    // it was towards the new time's curve, then the fall to silence.
+    fader.fade(self(), GetCurrentProcess(), SoundFade{1000, 1500});
+    const std::size_t retimed = player.history().size();
+    CHECK(waitUntil([&] { return player.volume() > reached; }, 2000));
     CHECK(waitUntil([&] { return about(player.volume(), 0.0F); }, 5000));
-    CHECK(fellSmoothly(player.history(), 1.0F, 5));
+    const std::vector<float> after = player.history();
+    CHECK(retimed < after.size() && after[retimed] < reached + 0.2F);
     fader.restore(self(), SoundRestore::AtOnce);
     CHECK(waitUntil([&] { return about(player.volume(), 1.0F); }, 2000));
 }
@@ -263,7 +265,7 @@ void testProgramEndsWhileFading() {
 
 void testAudioSessionFader() {
     testFallsAndComesBackAtOnce();
-    testRetimedFadeNeverRises();
+    testRetimedFadeFollowsTheNewTime();
     testLateSessionAndStop();
     testClosedPlayer();
     testNothingWhereSessionsCannotBeListed();
