@@ -1,8 +1,8 @@
 #include "platform/win32/audio_session_fader.h"
 
+#include "platform/fade_course.h"
 #include "platform/fade_level.h"
 #include "platform/win32/audio_sessions.h"
-#include "platform/fade_course.h"
 #include "platform/win32/process_windows.h"
 
 #include <objbase.h>
