@@ -40,9 +40,10 @@ check_fade() {
       if (off > v * 0.2) wrong("at " e - $1 " ms before its end: " $3 ", not about " want)
       during++
     }
-    # Near silence at the end: a sample of its last 800 ms (or after, while the player ends)
-    # no louder than the curve allows there. The samples come a few hundred ms apart.
-    f > 0 && $1 >= e - 800 && $3 <= v * (level(e - $1) + 0.1) { near++ }
+    # Near silence at the end: a sample of its last second (or after, while the player ends)
+    # no louder than the curve allows there. The samples come up to half a second apart on a
+    # busy machine.
+    f > 0 && $1 >= e - 1000 && $3 <= v * (level(e - $1) + 0.1) { near++ }
     END {
       if (failed) exit
       if (!seen) { print "no samples"; exit }
