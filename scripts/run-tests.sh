@@ -41,28 +41,23 @@ step "sanitizer build"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug "${line_tables[@]}" -DVELQUIST_SANITIZE=ON >/dev/null
 cmake --build build-asan -j"$jobs"
 
-# The static checks need only the normal and fuzz builds. They run at the lowest priority
-# while the tests run, most of which wait on timers and windows, so they take the processors
-# those leave idle; their output follows the tests'.
-step "static checks: clang-format, clang-tidy (in the background)"
-nice -n 19 bash scripts/static-checks.sh build build-fuzz >build/static-checks.log 2>&1 &
-static_checks=$!
-
 # Every test runs inside a session bus of its own, never the machine's: a test that needs
 # none sees an empty one, and no library starts a bus of its own under the test's home.
 # Each windowed test also has an X server, home and runtime folder of its own, so tests run
-# side by side: most of them wait on timers and windows, so twice as many as processors. The
+# side by side: most of them wait on timers and windows, so one more than processors. The
 # sanitizer build's programs are several times slower to start and to draw, so its tests
-# run one a processor, which keeps the end-to-end tests' timing.
+# run one a processor. Nothing else runs beside the tests, which keeps the end-to-end
+# tests' timing: with four at a time and clang-tidy beside them, entries closed up to 600 ms
+# late and players' windows went seconds late.
 tests_status=0
 step "tests: normal build"
-dbus-run-session -- ctest --test-dir build -j"$((2 * jobs))" || tests_status=$?
+dbus-run-session -- ctest --test-dir build -j"$((jobs + 1))" || tests_status=$?
 step "tests: sanitizer build"
 dbus-run-session -- ctest --test-dir build-asan -j"$jobs" || tests_status=$?
 
+# The static checks need only the normal and fuzz builds.
 step "static checks: clang-format, clang-tidy"
 static_status=0
-wait "$static_checks" || static_status=$?
-cat build/static-checks.log
+bash scripts/static-checks.sh build build-fuzz || static_status=$?
 step "done"
 [ "$tests_status" -eq 0 ] && [ "$static_status" -eq 0 ]
