@@ -376,12 +376,17 @@ public:
     OtherProgram& operator=(const OtherProgram&) = delete;
 
     // Takes the foreground; true once it has it.
+    // Asked again until it is: on a busy machine Wine may let the first request go by while
+    // another process's box takes the foreground.
     bool comeForward() {
-        SetForegroundWindow(window_);
         return waitUntil(
             [&] {
                 pump();
-                return GetForegroundWindow() == window_;
+                if (GetForegroundWindow() == window_) {
+                    return true;
+                }
+                SetForegroundWindow(window_);
+                return false;
             },
             5000);
     }
