@@ -1,12 +1,13 @@
 #include "platform/linux/process/process_tree.h"
 
+#include <cerrno>
 #include <charconv>
 #include <ctime>
 #include <dirent.h>
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -21,6 +22,34 @@ struct CloseDirectory {
     void operator()(DIR* directory) const { closedir(directory); }
 };
 
+// The whole of a file under /proc, or nothing. A process that ends while its file is read
+// makes the read fail (ESRCH): that is no content, and must not throw, as a read error in a
+// file stream does.
+std::optional<std::string> readProcFile(const std::string& path) {
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        return std::nullopt;
+    }
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(descriptor, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            ::close(descriptor);
+            return std::nullopt;
+        }
+        if (got == 0) {
+            break;
+        }
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(descriptor);
+    return text;
+}
+
 struct ProcessStat {
     bool ended = false; // a zombie, or dead: it has ended and waits to be collected
     pid_t parent = 0;
@@ -34,9 +63,11 @@ std::optional<ProcessStat> readStat(pid_t pid) {
     if (pid <= 0) {
         return std::nullopt;
     }
-    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
-    const std::string text((std::istreambuf_iterator<char>(file)),
-                           std::istreambuf_iterator<char>());
+    const std::optional<std::string> read = readProcFile("/proc/" + std::to_string(pid) + "/stat");
+    if (!read) {
+        return std::nullopt;
+    }
+    const std::string& text = *read;
     const std::size_t nameEnd = text.rfind(')');
     if (nameEnd == std::string::npos) {
         return std::nullopt;
