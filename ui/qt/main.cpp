@@ -1,4 +1,3 @@
-#include "form/start_arguments.h"
 #include "platform/platform.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/mpris_service.h"
@@ -6,25 +5,16 @@
 
 #include <QApplication>
 #include <QDBusConnection>
-#include <QFile>
 #include <QStringList>
 #include <QTimer>
 
-#include <algorithm>
 #include <memory>
-#include <string>
-#include <vector>
 
 int main(int argc, char* argv[]) {
     // The lists to open, in order, once the window shows, and --no-fade; nothing else on the
     // command line is read. Taken before Qt may rearrange argv.
-    const auto start = velquist::readStartArguments(
-        std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
-    QStringList named;
-    for (const std::string& list : start.lists) {
-        named.append(QFile::decodeName(list.c_str()));
-    }
-    const QStringList lists = velquist::wholePaths(named);
+    const velquist::CommandLine start = velquist::readCommandLine(argc, argv);
+    const QStringList& lists = start.lists;
 
     // Velquist takes no other options, Qt's own included: Qt sees the program's name alone.
     int qtArgc = argc > 0 ? 1 : 0;

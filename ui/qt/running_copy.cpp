@@ -1,6 +1,7 @@
 #include "ui/qt/running_copy.h"
 
 #include "core/file_address.h"
+#include "form/start_arguments.h"
 #include "ui/qt/mpris_service.h"
 
 #include <QDBusConnectionInterface>
@@ -12,6 +13,8 @@
 #include <QThread>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace velquist {
 namespace {
@@ -70,6 +73,16 @@ QStringList wholePaths(const QStringList& arguments) {
         paths.append(QDir::cleanPath(current.absoluteFilePath(argument)));
     }
     return paths;
+}
+
+CommandLine readCommandLine(int argc, char* argv[]) {
+    const auto start =
+        readStartArguments(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
+    QStringList named;
+    for (const std::string& list : start.lists) {
+        named.append(QFile::decodeName(list.c_str()));
+    }
+    return {wholePaths(named), start.endFades};
 }
 
 bool claimMediaPlayerName(QDBusConnection& bus) {

@@ -10,6 +10,14 @@ namespace velquist {
 /// files and shows the same messages.
 QStringList wholePaths(const QStringList& arguments);
 
+/// What the command line asks for: the lists it names, made whole paths, and whether entries
+/// fade out (not with --no-fade). Read before Qt may rearrange argv.
+struct CommandLine {
+    QStringList lists;
+    bool endFades = true;
+};
+CommandLine readCommandLine(int argc, char* argv[]);
+
 /// What a start of Velquist does on a desktop that has a session bus.
 struct StartRole {
     bool hasWindow = true;   // this start shows the window; false: another copy took everything
