@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds Velquist three ways and runs every test: the normal build, a build with
-# AddressSanitizer and UndefinedBehaviorSanitizer, and the libFuzzer targets for a short,
-# fixed number of runs; and the static checks (clang-format, clang-tidy).
+# Builds Velquist three ways and runs every test once: the unit tests in a build with
+# AddressSanitizer and UndefinedBehaviorSanitizer, the program's own tests (end to end, the
+# soak, the install and package, the Windows program under Wine) in the normal build, which
+# is the one shipped, and the libFuzzer targets for a short, fixed number of runs; and then
+# the static checks (clang-format, clang-tidy).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -31,31 +33,32 @@ cmake --build build-fuzz -j"$jobs"
 ctest --test-dir build-fuzz -j1
 
 step "normal build"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${line_tables[@]}" >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${line_tables[@]}" \
+      -DVELQUIST_TESTS=program >/dev/null
 cmake --build build -j"$jobs"
 
 step "Windows build (MinGW-w64), for the tests under Wine"
 VELQUIST_WIN_BUILD_DIR=$PWD/build/tests/win32-cross bash scripts/test-win32.sh --build-only
 
 step "sanitizer build"
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug "${line_tables[@]}" -DVELQUIST_SANITIZE=ON >/dev/null
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug "${line_tables[@]}" -DVELQUIST_SANITIZE=ON \
+      -DVELQUIST_TESTS=units >/dev/null
 cmake --build build-asan -j"$jobs"
 
 # Every test runs inside a session bus of its own, never the machine's: a test that needs
 # none sees an empty one, and no library starts a bus of its own under the test's home.
 # Each windowed test also has an X server, home and runtime folder of its own, so tests run
-# side by side: most of them wait on timers and windows, so one more than processors. The
-# sanitizer build's programs are several times slower to start and to draw, so its tests
-# run one a processor. Nothing else runs beside the tests, which keeps the end-to-end
-# tests' timing: with four at a time and clang-tidy beside them, entries closed up to 600 ms
-# late and players' windows went seconds late.
+# side by side. The program's tests mostly wait on timers and windows, so one more than
+# processors; the sanitizer build's programs are several times slower to start and to draw,
+# so its tests run one a processor. Nothing else runs beside the tests, which keeps the
+# end-to-end tests' timing: with four at a time and clang-tidy beside them, entries closed
+# up to 600 ms late and players' windows went seconds late.
 tests_status=0
-step "tests: normal build"
-dbus-run-session -- ctest --test-dir build -j"$((jobs + 1))" || tests_status=$?
-step "tests: sanitizer build"
+step "tests: the units, sanitizer build"
 dbus-run-session -- ctest --test-dir build-asan -j"$jobs" || tests_status=$?
+step "tests: the program's, normal build"
+dbus-run-session -- ctest --test-dir build -j"$((jobs + 1))" || tests_status=$?
 
-# The static checks need only the normal and fuzz builds.
 step "static checks: clang-format, clang-tidy"
 static_status=0
 bash scripts/static-checks.sh build build-fuzz || static_status=$?

@@ -1,16 +1,27 @@
 #!/usr/bin/env bash
 # The static checks of `make test`:
 #   1. every C++ source and header is formatted as .clang-format says;
-#   2. clang-tidy (.clang-tidy) finds nothing in the project's .cpp files that the builds
-#      compile, with each build's compile_commands.json.
-#   static-checks.sh BUILD_DIR...   (e.g. build build-fuzz; the first build naming a file wins)
+#   2. clang-tidy (.clang-tidy) finds nothing in the program's own .cpp files (and the fuzz
+#      targets') that the builds compile, with each build's compile_commands.json; with
+#      --everything, in the tests' and the benchmarks' too.
+#   static-checks.sh [--everything] BUILD_DIR...
+#       (e.g. build build-fuzz; the first build naming a file wins; for --everything, a
+#       build with the unit tests, such as build-asan after make test)
+# clang-tidy takes about 7 s a file here, most of it walking Qt's and GoogleTest's headers,
+# and the tests' files are more than half of the cost; the tests are compiled with the
+# compiler's warnings and run under the sanitizers, so make test leaves them out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-dirs=(core playlist playback form platform ui mklist tests bench fuzz)
+dirs=(core playlist playback form platform ui mklist fuzz)
+all_dirs=("${dirs[@]}" tests bench)
+if [ "${1:-}" = --everything ]; then
+  dirs=("${all_dirs[@]}")
+  shift
+fi
 
 echo "-- clang-format"
-find "${dirs[@]}" -type f \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z |
+find "${all_dirs[@]}" -type f \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z |
   xargs -0 clang-format --dry-run -Werror
 
 echo "-- clang-tidy"
