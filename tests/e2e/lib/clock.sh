@@ -2,13 +2,19 @@
 # for a condition with a deadline, and when a process started. Sourced by the runners; a
 # waiting that times out calls the runner's own fail.
 
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
+# now_ms: the wall clock in milliseconds since the Unix epoch. Read from bash's own clock:
+# the watchers ask many times a second, and starting date(1) each time cost a run's worth
+# of processes.
+now_ms() {
+  local micros=${EPOCHREALTIME/[.,]/}
+  echo $((10#$micros / 1000))
+}
 t0=$(now_ms)
 # note TEXT...: TEXT, stamped with the seconds since the run started, after note_tag ("e2e"
 # unless the runner names itself).
 note() {
-  printf '[%s %6.2fs] %s\n' "${note_tag:-e2e}" \
-    "$(awk -v d=$(($(now_ms) - t0)) 'BEGIN{print d/1000}')" "$*"
+  local elapsed=$(($(now_ms) - t0))
+  printf '[%s %3d.%02ds] %s\n' "${note_tag:-e2e}" $((elapsed / 1000)) $((elapsed % 1000 / 10)) "$*"
 }
 
 # wait_for SECONDS WHAT COMMAND...: runs COMMAND every 50 ms until it succeeds; fails the case
