@@ -48,7 +48,12 @@ older_exe=$older/velquist.exe
 older_installer=$older/velquist-0.9.0-setup.exe
 
 if [ "$do_build" = 1 ]; then
-  cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+  # Ninja builds the targets below as one graph; Make's top level builds them one after
+  # another (84 s here against 127 s). A folder made earlier keeps its own generator.
+  generator=()
+  [ -f "$build/CMakeCache.txt" ] || generator=(-G Ninja)
+  cmake "${generator[@]}" -S "$root" -B "$build" \
+        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
         >/dev/null
   cmake --build "$build" -j"$(nproc)" --target win32_backend_test win32_window_test \

@@ -354,9 +354,10 @@ TEST_P(HostileListTest, EndsInAMessageOrASoundListAndOpensOnlySpcFiles) {
     // show, each name with its time, and nothing the file did not hold.
     EXPECT_EQ(state.cmbSpc.count(), c.entries);
     EXPECT_EQ(state.cmbTime.count(), state.cmbSpc.count());
+    const bool fileHoldsSlash = bytes.find('/') != std::string::npos;
     for (const auto& name : state.cmbSpc.items()) {
         EXPECT_TRUE(isUtf8(name));
-        if (bytes.find('/') == std::string::npos) {
+        if (!fileHoldsSlash) {
             EXPECT_EQ(name.find('/'), std::string::npos) << "a '/' the file does not hold";
         }
     }
