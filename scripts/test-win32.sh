@@ -17,6 +17,9 @@
 #   scripts/test-win32.sh                 build and test
 #   scripts/test-win32.sh --build-only    build only (also what the end-to-end tests need)
 #   scripts/test-win32.sh --test-only     test what an earlier --build-only built
+#   scripts/test-win32.sh --test-only program|backend
+#       only 1 and 3 (the program and its installer), or only 2 and 4 (the backend and the
+#       list table): make test runs the two halves side by side, each in its own prefix
 #
 # VELQUIST_WIN_BUILD_DIR names the build folder (default: build-win).
 set -euo pipefail
@@ -26,12 +29,18 @@ build=${VELQUIST_WIN_BUILD_DIR:-$root/build-win}
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
 
-do_build=1 run_tests=1
+usage() { echo "usage: $0 [--build-only|--test-only [program|backend]]" >&2; exit 2; }
+do_build=1 run_tests=1 half=both
 case "${1:-}" in
   "") ;;
   --build-only) run_tests=0 ;;
   --test-only) do_build=0 ;;
-  *) echo "usage: $0 [--build-only|--test-only]" >&2; exit 2 ;;
+  *) usage ;;
+esac
+case "${2:-}" in
+  "") ;;
+  program | backend) [ "$do_build" = 0 ] || usage; half=$2 ;;
+  *) usage ;;
 esac
 
 backend_test=$build/tests/win32/win32_backend_test.exe
@@ -101,16 +110,22 @@ under_x() {
   # One server for the rest of the run keeps each program's start quick.
   "$wineserver" -p
 
-  started=$SECONDS
+  if [ "$half" != backend ]; then
+    program_checks || rc=1
+  fi
+  if [ "$half" != program ]; then
+    backend_checks || rc=1
+  fi
+  "$wineserver" -k 2>/dev/null || true
+  return $rc
+}
+
+# The program and its installer: 1 and 3 above.
+program_checks() {
+  local started=$SECONDS rc=0
   bash "$root/tests/win32/check-installer.sh" "$wine" "$installer" "$velquist_exe" \
     "$older_installer" "$older_exe" "$window_test" || rc=1
   echo "installer checks ran for $(( SECONDS - started )) s"
-
-  started=$SECONDS
-  # Wine reaches the Unix file system as drive Z:.
-  timeout 300 "$wine" "$backend_test" "Z:${standin_exe//\//\\}" >"$prefix.backend.log" 2>&1 || rc=1
-  cat "$prefix.backend.log"
-  echo "backend test ran for $(( SECONDS - started )) s"
 
   started=$SECONDS
   timeout 120 "$wine" "$window_test" "Z:${velquist_exe//\//\\}" >"$prefix.window.log" 2>&1 || rc=1
@@ -127,15 +142,25 @@ under_x() {
   cat "$prefix.handover.log"
   echo "second starts test ran for $(( SECONDS - started )) s"
 
+  return $rc
+}
+
+# The backend and the hostile-list table: 2 and 4 above.
+backend_checks() {
+  local started=$SECONDS rc=0
+  # Wine reaches the Unix file system as drive Z:.
+  timeout 300 "$wine" "$backend_test" "Z:${standin_exe//\//\\}" >"$prefix.backend.log" 2>&1 || rc=1
+  cat "$prefix.backend.log"
+  echo "backend test ran for $(( SECONDS - started )) s"
+
   started=$SECONDS
   timeout 300 "$wine" "$hostile_test" >"$prefix.hostile.log" 2>&1 || rc=1
   grep -v '^\[       OK \]\|^\[ RUN      \]' "$prefix.hostile.log"
   echo "hostile-list table ran for $(( SECONDS - started )) s"
-  "$wineserver" -k 2>/dev/null || true
   return $rc
 }
-export -f under_x
-export wine wineserver backend_test window_test entry_box_test handover_test hostile_test \
+export -f under_x program_checks backend_checks
+export half wine wineserver backend_test window_test entry_box_test handover_test hostile_test \
   standin_exe velquist_exe installer older_installer older_exe prefix root
 
 rc=0
