@@ -12,6 +12,16 @@
 
 namespace velquist {
 
+// The timing that both backends keep, in milliseconds.
+namespace fade_timing {
+// Twenty volume steps a second while a fade runs.
+inline constexpr std::int64_t kStepMs = 50;
+// After the ending's call: a player asked to stop has stopped by then, and is heard again;
+// one asked to end that still sounds then has refused to, and is heard again.
+inline constexpr std::int64_t kStoppedAfterMs = 400;
+inline constexpr std::int64_t kClosedAfterMs = 2000;
+} // namespace fade_timing
+
 class FadeCourse {
 public:
     // The fade now reads: silent `fade.endsInMs` after `nowMs`, falling over the last

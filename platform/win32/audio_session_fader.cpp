@@ -29,16 +29,13 @@ std::int64_t nowMs() {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-// Twenty volume steps a second while a fade runs; a fifth as often while only restoring.
-constexpr std::int64_t kFadeStepMs = 50;
-constexpr std::int64_t kRestoreStepMs = 100;
+// While only restoring, half as many steps as while a fade runs.
+constexpr std::int64_t kFadeStepMs = fade_timing::kStepMs;
+constexpr std::int64_t kRestoreStepMs = 2 * fade_timing::kStepMs;
 // How often a fading player's sessions are looked for again: a player may open its sound late.
 constexpr std::int64_t kLookAgainMs = 500;
-// How long a player asked to stop is given to have stopped before it is heard again.
-constexpr std::int64_t kStopSettleMs = 300;
-// How long a player asked to end is given to have ended: still there then, it refused to, and
-// its sessions are heard again.
-constexpr std::int64_t kCloseSettleMs = 2000;
+constexpr std::int64_t kStopSettleMs = fade_timing::kStoppedAfterMs;
+constexpr std::int64_t kCloseSettleMs = fade_timing::kClosedAfterMs;
 // How long, after a player was asked to end, a new session of the same program gets the
 // volume from before the fade.
 constexpr std::int64_t kRememberedWatchMs = 5000;

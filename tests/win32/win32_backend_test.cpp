@@ -447,7 +447,10 @@ void testPlayerWindowByProcess(SystemServices& system, const TempFolder& folder,
 
     check::setCase("player window: released");
     const velquist::LaunchResult again = system.openWithSpcPlayer(path, folder.path());
-    CHECK(again.started && again.player.known());
+    // Apart, so that a failure says which: no start (and why), or a start without a process.
+    CHECK_EQ(again.reason, std::string());
+    CHECK(again.started);
+    CHECK(again.player.known());
     WindowId window = 0;
     CHECK(waitUntil([&] { return (window = system.findPlayerWindow(again.player)) != 0; }, 15000));
     system.releasePlayer(again.player);

@@ -1,5 +1,6 @@
 #include "platform/linux/sound/fade_worker.h"
 
+#include "platform/fade_course.h"
 #include "platform/linux/sound/player_streams.h"
 #include "platform/linux/sound/stream_volume.h"
 
@@ -12,11 +13,9 @@ using Clock = PulseFader::Clock;
 
 namespace {
 
-// The fade's steps: 20 a second.
-constexpr auto kStep = 50ms;
-// A player asked to stop has stopped by then; one asked to end that still sounds refused.
-constexpr auto kStoppedAfter = 400ms;
-constexpr auto kClosedAfter = 2s;
+constexpr auto kStep = std::chrono::milliseconds(fade_timing::kStepMs);
+constexpr auto kStoppedAfter = std::chrono::milliseconds(fade_timing::kStoppedAfterMs);
+constexpr auto kClosedAfter = std::chrono::milliseconds(fade_timing::kClosedAfterMs);
 constexpr auto kPutBackAgain = 300ms;
 // How long the server's answers are awaited before the connection ends regardless.
 constexpr auto kAnswersAwaited = 2s;

@@ -44,13 +44,13 @@ stop_sound_server() {
   sound_bus_pid=""
 }
 
-# stream_volumes: a line "<process> <volume>" for each playback stream, the volume as a
-# fraction of full (the first channel's), the process as the stream names it.
-stream_volumes() {
+# sink_inputs: a line "<stream> <process> <volume>" for each playback stream: its number,
+# the process it names, and its volume as a fraction of full (the first channel's).
+sink_inputs() {
   pactl list sink-inputs 2>/dev/null | awk '
-    /^Sink Input #/ { volume = "" }
+    /^Sink Input #/ { number = substr($3, 2); volume = "" }
     /^[ \t]*Volume:/ { volume = $3 / 65536 }
-    /application\.process\.id = / { gsub(/"/, "", $3); print $3, volume }'
+    /application\.process\.id = / { gsub(/"/, "", $3); print number, $3, volume }'
 }
 
 # sample_volumes FILE: every 100 ms until killed, a line "<ms> <file> <volume>" in FILE for
@@ -60,12 +60,12 @@ sample_volumes() {
   local -A file_of=()
   while :; do
     now=$(now_ms)
-    while read -r process volume; do
+    while read -r _ process volume; do
       [ -n "${file_of[$process]+set}" ] ||
         file_of[$process]=$(tr '\0' '\n' 2>/dev/null <"/proc/$process/cmdline" | tail -n1)
       file=${file_of[$process]}
       [[ $file == "$list_dir"/* ]] && echo "$now ${file##*/} $volume" >>"$1"
-    done < <(stream_volumes)
+    done < <(sink_inputs)
     sleep 0.1
   done
 }
@@ -80,11 +80,14 @@ with_probe_stream() {
   local probe=$!
   probe_stream="" probe_volume=""
   probe_stream_up() {
-    read -r probe_stream probe_volume < <(pactl list sink-inputs 2>/dev/null | awk -v p="$probe" '
-      /^Sink Input #/ { number = substr($3, 2) }
-      /^[ \t]*Volume:/ { volume = $3 / 65536 }
-      /application\.process\.id = / { gsub(/"/, "", $3); if ($3 == p) { print number, volume; exit } }')
-    [ -n "$probe_stream" ]
+    local stream process volume
+    while read -r stream process volume; do
+      if [ "$process" = "$probe" ]; then
+        probe_stream=$stream probe_volume=$volume
+        return 0
+      fi
+    done < <(sink_inputs)
+    return 1
   }
   wait_for 10 "mpv's stream" probe_stream_up
   "$@"
