@@ -56,6 +56,38 @@ def find(app, role, name):
     return None
 
 
+def editable_field(node):
+    for child in descendants(node):
+        if child.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY) and \
+                child.getState().contains(pyatspi.STATE_EDITABLE):
+            return child
+    return None
+
+
+def enabled(node):
+    return node is not None and node.getState().contains(pyatspi.STATE_ENABLED)
+
+
+def open_through_dialog(app, path):
+    """Puts `path` in the Open dialog's file-name field and presses its Open button, through
+    AT-SPI as a screen reader does: nothing depends on which window has the keyboard, which a
+    busy machine hands over late (typed text then went elsewhere)."""
+    dialog = wait_for("dialog \"Open Spc List\"",
+                      lambda: next((c for c in app if c is not None and c.name == "Open Spc List"),
+                                   None))
+    if dialog is None:
+        return
+    field = wait_for("file name field in the dialog", lambda: editable_field(dialog), 10)
+    if field is None:
+        return
+    field.queryEditableText().setTextContents(path)
+    accept = wait_for("enabled push button \"Open\" in the dialog",
+                      lambda: (lambda b: b if enabled(b) else None)(
+                          find(dialog, pyatspi.ROLE_PUSH_BUTTON, "Open")), 10)
+    if accept is not None:
+        accept.queryAction().doAction(0)
+
+
 def texts_of_items(box):
     return [node.name for node in descendants(box)
             if node.getRole() in (pyatspi.ROLE_LIST_ITEM, pyatspi.ROLE_TABLE_CELL)]
@@ -77,13 +109,9 @@ try:
             controls[name] = wait_for("%s named \"%s\"" % (role_name, name),
                                       lambda: find(app, role, name), 5)
         if controls.get("Open Spc List") is not None:
-            # The button is pressed as a screen reader presses it; the dialog takes the path.
+            # The buttons are pressed and the path is written as a screen reader does.
             controls["Open Spc List"].queryAction().doAction(0)
-            subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name",
-                            "^Open Spc List$", "windowactivate", "--sync"],
-                           check=False, timeout=20, stdout=subprocess.DEVNULL)
-            subprocess.run(["xdotool", "type", "--delay", "5", list_path], check=False, timeout=20)
-            subprocess.run(["xdotool", "key", "Return"], check=False, timeout=20)
+            open_through_dialog(app, list_path)
             expected = ["first.spc", "second.spc", "third.spc"]
             names_box = controls.get("SPC file")
             if names_box is not None and wait_for(
