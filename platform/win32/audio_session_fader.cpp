@@ -30,12 +30,9 @@ std::int64_t nowMs() {
 }
 
 // While only restoring, half as many steps as while a fade runs.
-constexpr std::int64_t kFadeStepMs = fade_timing::kStepMs;
 constexpr std::int64_t kRestoreStepMs = 2 * fade_timing::kStepMs;
 // How often a fading player's sessions are looked for again: a player may open its sound late.
 constexpr std::int64_t kLookAgainMs = 500;
-constexpr std::int64_t kStopSettleMs = fade_timing::kStoppedAfterMs;
-constexpr std::int64_t kCloseSettleMs = fade_timing::kClosedAfterMs;
 // How long, after a player was asked to end, a new session of the same program gets the
 // volume from before the fade.
 constexpr std::int64_t kRememberedWatchMs = 5000;
@@ -154,9 +151,9 @@ public:
             if (!busy) {
                 return;
             }
-            shared_.wake.wait_for(lock,
-                                  std::chrono::milliseconds(fading ? kFadeStepMs : kRestoreStepMs),
-                                  [this] { return shared_.poked || shared_.stopping; });
+            shared_.wake.wait_for(
+                lock, std::chrono::milliseconds(fading ? fade_timing::kStepMs : kRestoreStepMs),
+                [this] { return shared_.poked || shared_.stopping; });
             shared_.poked = false;
         }
     }
@@ -202,7 +199,7 @@ private:
             break;
         case SoundRestore::AfterStop:
             // The volume stays where the fade left it until the player has stopped.
-            if (now >= askedAt + kStopSettleMs) {
+            if (now >= askedAt + fade_timing::kStoppedAfterMs) {
                 putBack(job);
                 finish(job);
             }
@@ -218,7 +215,7 @@ private:
             }
             // Still there now, the player refused to end and plays on: it is heard again.
             // An ended player's sessions are put back too, for what Windows remembers.
-            if (now >= askedAt + kCloseSettleMs) {
+            if (now >= askedAt + fade_timing::kClosedAfterMs) {
                 putBack(job);
                 finish(job);
             }

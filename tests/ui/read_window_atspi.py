@@ -64,8 +64,11 @@ def editable_field(node):
     return None
 
 
-def enabled(node):
-    return node is not None and node.getState().contains(pyatspi.STATE_ENABLED)
+def enabled_button(node, name):
+    button = find(node, pyatspi.ROLE_PUSH_BUTTON, name)
+    if button is not None and button.getState().contains(pyatspi.STATE_ENABLED):
+        return button
+    return None
 
 
 def open_through_dialog(app, path):
@@ -82,8 +85,7 @@ def open_through_dialog(app, path):
         return
     field.queryEditableText().setTextContents(path)
     accept = wait_for("enabled push button \"Open\" in the dialog",
-                      lambda: (lambda b: b if enabled(b) else None)(
-                          find(dialog, pyatspi.ROLE_PUSH_BUTTON, "Open")), 10)
+                      lambda: enabled_button(dialog, "Open"), 10)
     if accept is not None:
         accept.queryAction().doAction(0)
 
