@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # build
-  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev clang-format clang-tidy
+  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev lld clang-format clang-tidy
   qt6-base-dev qt6-base-dev-tools libqt6svg6 libgl-dev
   # running as a native Wayland client
   qt6-wayland

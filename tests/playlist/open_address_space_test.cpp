@@ -1,6 +1,7 @@
 // The Open command when memory runs out: under a range of address-space limits, opening a
 // large list either opens it whole or ends in the message with nothing changed. Run in a
-// child process, so the limits stay there.
+// child process, so the limits stay there. Built without the sanitizers only: AddressSanitizer
+// reserves terabytes of address space, so no limit can be set under it.
 
 #include "form/main_form.h"
 #include "platform/fake/recording_platform.h"
@@ -15,14 +16,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define VELQUIST_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VELQUIST_ADDRESS_SANITIZER 1
-#endif
-#endif
 
 namespace velquist {
 namespace {
@@ -117,12 +110,7 @@ int sweepLimits() {
 }
 
 TEST(OpenCommandOutOfMemory, UnderAnyAddressSpaceLimitOpensWholeOrChangesNothing) {
-#ifdef VELQUIST_ADDRESS_SANITIZER
-    GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space, so no address-space "
-                    "limit can be set under it";
-#else
     EXPECT_EXIT(std::exit(sweepLimits()), ::testing::ExitedWithCode(0), "");
-#endif
 }
 
 } // namespace
