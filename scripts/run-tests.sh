@@ -69,16 +69,16 @@ cmake --build build-asan -j"$jobs"
 # Every test runs inside a session bus of its own, never the machine's: a test that needs
 # none sees an empty one, and no library starts a bus of its own under the test's home.
 # Each windowed test also has an X server, home and runtime folder of its own, so tests run
-# side by side. The program's tests mostly wait on timers and windows, so one more than
+# side by side. The program's tests mostly wait on timers and windows, so two more than
 # processors; the sanitizer build's programs are several times slower to start and to draw,
 # so its tests run one a processor. Nothing but the idle-class checks runs beside the tests,
-# which keeps the end-to-end tests' timing: with four at a time and clang-tidy beside them at
-# the same priority, entries closed up to 600 ms late and players' windows went seconds late.
+# which keeps the end-to-end tests' timing: with clang-tidy beside them at the same priority,
+# entries closed up to 600 ms late and players' windows went seconds late.
 tests_status=0
 step "tests: the units, sanitizer build"
 dbus-run-session -- ctest --test-dir build-asan -j"$jobs" || tests_status=$?
 step "tests: the program's, normal build"
-dbus-run-session -- ctest --test-dir build -j"$((jobs + 1))" || tests_status=$?
+dbus-run-session -- ctest --test-dir build -j"$((jobs + 2))" || tests_status=$?
 
 step "waiting for the fuzz runs and the static checks"
 background_status=0

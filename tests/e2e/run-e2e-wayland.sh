@@ -154,7 +154,7 @@ watch_players() {
         file_of[$pid]=done
       fi
     done
-    sleep 0.05
+    snooze 0.05
   done
 }
 

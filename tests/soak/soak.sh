@@ -39,7 +39,7 @@ soak_sixty_entries() {
 
   first_entry_done() {
     velquist_alive
-    [ "$(close_count)" -ge 1 ]
+    closes_at_least 1
   }
   wait_for 20 "the first entry to end" first_entry_done
   local after_first

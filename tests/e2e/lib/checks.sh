@@ -3,6 +3,16 @@
 
 log_lines() { grep -c '' "$log" || true; }
 close_count() { grep -c '^close ' "$log" || true; }
+# closes_at_least N: whether the log has N "close" lines yet; read by the shell itself, as the
+# wait for a whole list asks twenty times a second.
+closes_at_least() {
+  local line closes=0
+  [ "$1" -le 0 ] && return 0
+  while IFS= read -r line; do
+    [[ $line == "close "* ]] && ((++closes >= $1)) && return 0
+  done 2>/dev/null <"$log"
+  return 1
+}
 
 # The path and working directory as the player sees them: Wine shows Unix folders on Z:.
 expected_cwd() {
@@ -41,7 +51,7 @@ check_played() {
   cwd=$(expected_cwd)
   enough_closes() {
     velquist_alive
-    [ "$(close_count)" -ge "$count" ]
+    closes_at_least "$count"
   }
   local total=0 entry
   for entry in "$@"; do total=$((total + 10#${entry##*,})); done

@@ -9,23 +9,40 @@ now_ms() {
   local micros=${EPOCHREALTIME/[.,]/}
   echo $((10#$micros / 1000))
 }
+# now_ms_in NAME: the same into the variable NAME, without the subshell that $(now_ms) costs
+# each time a watcher comes round.
+now_ms_in() {
+  local micros=${EPOCHREALTIME/[.,]/}
+  printf -v "$1" '%d' $((10#$micros / 1000))
+}
 t0=$(now_ms)
+
+# snooze SECONDS: waits SECONDS (a decimal), without starting a process: a read on a pipe
+# that nobody writes times out. The watchers wait twenty times a second, and a sleep(1)
+# process each time was most of the processes a scenario started.
+exec {snooze_fd}<> <(:)
+snooze() { read -rt "$1" -u "$snooze_fd" || :; }
+
 # note TEXT...: TEXT, stamped with the seconds since the run started, after note_tag ("e2e"
 # unless the runner names itself).
 note() {
-  local elapsed=$(($(now_ms) - t0))
+  local elapsed
+  now_ms_in elapsed
+  elapsed=$((elapsed - t0))
   printf '[%s %3d.%02ds] %s\n' "${note_tag:-e2e}" $((elapsed / 1000)) $((elapsed % 1000 / 10)) "$*"
 }
 
 # wait_for SECONDS WHAT COMMAND...: runs COMMAND every 50 ms until it succeeds; fails the case
 # with WHAT when it has not succeeded within SECONDS.
 wait_for() {
-  local seconds=$1 what=$2
+  local seconds=$1 what=$2 wait_now wait_deadline
   shift 2
-  local deadline=$(($(now_ms) + seconds * 1000))
+  now_ms_in wait_deadline
+  wait_deadline=$((wait_deadline + seconds * 1000))
   until "$@"; do
-    [ "$(now_ms)" -ge "$deadline" ] && fail "timed out after ${seconds}s waiting for $what"
-    sleep 0.05
+    now_ms_in wait_now
+    [ "$wait_now" -ge "$wait_deadline" ] && fail "timed out after ${seconds}s waiting for $what"
+    snooze 0.05
   done
 }
 

@@ -38,7 +38,25 @@ EOF
 
 # Whether the process has ended and waits to be collected (a zombie): an mpv that GIO
 # started belongs to whoever collects orphans, which may take its time.
-ended_process() { [ "$(cut -d' ' -f3 "/proc/$1/stat" 2>/dev/null)" = Z ]; }
+ended_process() {
+  local stat
+  read -r stat 2>/dev/null <"/proc/$1/stat" || return 1
+  stat=${stat##*) }
+  [ "${stat%% *}" = Z ]
+}
+
+# mpv_pids ARRAY: the processes named mpv into the array named ARRAY, read from /proc by the
+# shell itself (a pgrep each time the watcher came round cost a process).
+mpv_pids() {
+  local -n found=$1
+  local dir name
+  found=()
+  for dir in /proc/[0-9]*; do
+    if read -r name 2>/dev/null <"$dir/comm" && [ "$name" = mpv ]; then
+      found+=("${dir#/proc/}")
+    fi
+  done
+}
 
 # track_mpv KNOWN ON_START: each mpv process playing a file of the list that the associative
 # array named KNOWN (process -> file) does not hold yet is added to it, and ON_START runs with
@@ -46,9 +64,13 @@ ended_process() { [ "$(cut -d' ' -f3 "/proc/$1/stat" 2>/dev/null)" = Z ]; }
 track_mpv() {
   local -n known_players=$1
   local pid file
-  for pid in $(pgrep -x mpv); do
+  local -a pids args
+  mpv_pids pids
+  for pid in "${pids[@]}"; do
     [ -n "${known_players[$pid]:-}" ] && continue
-    file=$(tr '\0' '\n' 2>/dev/null <"/proc/$pid/cmdline" | tail -n1)
+    mapfile -d '' -t args 2>/dev/null <"/proc/$pid/cmdline" || continue
+    [ ${#args[@]} -gt 0 ] || continue
+    file=${args[-1]}
     [[ $file == "$list_dir"/* ]] || continue
     known_players[$pid]=$file
     "$2" "$pid" "$file"
@@ -78,7 +100,7 @@ watch_mpv() {
         file_of[$pid]=done
       fi
     done
-    sleep 0.05
+    snooze 0.05
   done
 }
 

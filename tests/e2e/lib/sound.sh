@@ -59,14 +59,14 @@ sample_volumes() {
   local now process volume file
   local -A file_of=()
   while :; do
-    now=$(now_ms)
+    now_ms_in now
     while read -r _ process volume; do
       [ -n "${file_of[$process]+set}" ] ||
         file_of[$process]=$(tr '\0' '\n' 2>/dev/null <"/proc/$process/cmdline" | tail -n1)
       file=${file_of[$process]}
       [[ $file == "$list_dir"/* ]] && echo "$now ${file##*/} $volume" >>"$1"
     done < <(sink_inputs)
-    sleep 0.1
+    snooze 0.1
   done
 }
 

@@ -42,7 +42,7 @@ case_handover_paths() {
   [ "$(windows_named '^Velquist$' | wc -l)" = 1 ] || fail "the second start showed a window"
   note "the second start handed over ${#lists[@]} lists and two that are none"
   mpris play
-  four_closed() { velquist_alive; [ "$(close_count)" -ge 4 ]; }
+  four_closed() { velquist_alive; closes_at_least 4; }
   wait_for 30 "the four entries to play" four_closed
   local started
   started=$(grep '^start ' "$log" | cut -d' ' -f2 | tr '\n' ' ')

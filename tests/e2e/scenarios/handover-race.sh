@@ -67,7 +67,7 @@ case_handover_race() {
     note "$n starts at once: one window"
     # Every list once: the entries, one a list, play through one after another.
     mpris play
-    all_played() { velquist_alive; [ "$(close_count)" -ge "$n" ] && no_player_left; }
+    all_played() { velquist_alive; closes_at_least "$n" && no_player_left; }
     wait_for $((n * 4 + 10)) "the $n entries to play" all_played
     sleep 1.5
     local started

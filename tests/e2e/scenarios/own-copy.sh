@@ -32,16 +32,17 @@ probe_window() {
   local longest=0 start took
   echo 0 >"$work/probe.max"
   while [ ! -e "$work/probe.stop" ]; do
-    start=$(now_ms)
+    now_ms_in start
     gdbus call --session --dest org.mpris.MediaPlayer2.velquist \
       --object-path /org/mpris/MediaPlayer2 --method org.freedesktop.DBus.Peer.Ping \
       --timeout 30 >/dev/null 2>&1 || echo "no answer at $start" >>"$work/probe.failed"
-    took=$(($(now_ms) - start))
+    now_ms_in took
+    took=$((took - start))
     if [ "$took" -gt "$longest" ]; then
       longest=$took
       echo "$longest" >"$work/probe.max"
     fi
-    sleep 0.05
+    snooze 0.05
   done
 }
 
