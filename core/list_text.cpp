@@ -1,21 +1,37 @@
 #include "core/list_text.h"
 
 #include <algorithm>
-#include <cstring>
+#include <array>
 #include <type_traits>
 #include <utility>
 
 namespace velquist {
 
 std::size_t occurrencesOf(std::string_view bytes, char byte) {
-    // memchr jumps from one to the next far faster than a loop looks at every byte.
+    // A list has a comma or a line end every few bytes, where a memchr call per occurrence
+    // spends its time starting up. Instead the bytes are tallied a block at a time into a
+    // byte-sized count per lane, a loop that compilers turn into vector compares; a lane
+    // holds at most 255, so the lanes are added up after at most 255 blocks.
+    constexpr std::size_t kLanes = 64;
+    constexpr std::size_t kMostBlocks = 255;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto wanted = static_cast<unsigned char>(byte);
     std::size_t count = 0;
-    const char* p = bytes.data();
-    const char* const end = p + bytes.size();
-    while ((p = static_cast<const char*>(
-                std::memchr(p, byte, static_cast<std::size_t>(end - p)))) != nullptr) {
-        ++count;
-        ++p;
+    std::size_t i = 0;
+    while (bytes.size() - i >= kLanes) {
+        const std::size_t blocks = std::min((bytes.size() - i) / kLanes, kMostBlocks);
+        std::array<unsigned char, kLanes> lanes{};
+        for (std::size_t block = 0; block < blocks; ++block, i += kLanes) {
+            for (std::size_t lane = 0; lane < kLanes; ++lane) {
+                lanes[lane] = static_cast<unsigned char>(lanes[lane] + (p[i + lane] == wanted));
+            }
+        }
+        for (const unsigned char tally : lanes) {
+            count += tally;
+        }
+    }
+    for (; i < bytes.size(); ++i) {
+        count += p[i] == wanted ? 1 : 0;
     }
     return count;
 }
