@@ -102,6 +102,10 @@ public:
     explicit BenchSystem(SystemServices& native) : native_(native) {}
     std::vector<Clock::time_point> starts;
 
+    // The window's way to wait goes on to the real system, whose bus calls then run off the
+    // window's thread, as in the program.
+    void waitThrough(Waiting* waiting) override { native_.waitThrough(waiting); }
+
     LaunchResult openWithSpcPlayer(const std::string& path, const std::string&) override {
         starts.push_back(Clock::now());
         LaunchResult result;
