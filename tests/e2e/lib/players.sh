@@ -45,6 +45,16 @@ ended_process() {
   [ "${stat%% *}" = Z ]
 }
 
+# last_argument_of PID NAME: the last argument the process was started with (the file, for a
+# player), into the variable NAME; false when the process is gone.
+last_argument_of() {
+  local -n last_argument=$2
+  local -a arguments
+  mapfile -d '' -t arguments 2>/dev/null <"/proc/$1/cmdline" || return 1
+  [ ${#arguments[@]} -gt 0 ] || return 1
+  last_argument=${arguments[-1]}
+}
+
 # mpv_pids ARRAY: the processes named mpv into the array named ARRAY, read from /proc by the
 # shell itself (a pgrep each time the watcher came round cost a process).
 mpv_pids() {
@@ -64,13 +74,11 @@ mpv_pids() {
 track_mpv() {
   local -n known_players=$1
   local pid file
-  local -a pids args
+  local -a pids
   mpv_pids pids
   for pid in "${pids[@]}"; do
     [ -n "${known_players[$pid]:-}" ] && continue
-    mapfile -d '' -t args 2>/dev/null <"/proc/$pid/cmdline" || continue
-    [ ${#args[@]} -gt 0 ] || continue
-    file=${args[-1]}
+    last_argument_of "$pid" file || continue
     [[ $file == "$list_dir"/* ]] || continue
     known_players[$pid]=$file
     "$2" "$pid" "$file"

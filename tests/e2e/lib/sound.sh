@@ -61,8 +61,10 @@ sample_volumes() {
   while :; do
     now_ms_in now
     while read -r _ process volume; do
-      [ -n "${file_of[$process]+set}" ] ||
-        file_of[$process]=$(tr '\0' '\n' 2>/dev/null <"/proc/$process/cmdline" | tail -n1)
+      if [ -z "${file_of[$process]+set}" ]; then
+        last_argument_of "$process" file || file=""
+        file_of[$process]=$file
+      fi
       file=${file_of[$process]}
       [[ $file == "$list_dir"/* ]] && echo "$now ${file##*/} $volume" >>"$1"
     done < <(sink_inputs)
