@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 started=$SECONDS
 step() { echo "== $* (at $((SECONDS - started)) s) =="; }
 
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh test
 
 jobs=$(nproc)
 export CTEST_OUTPUT_ON_FAILURE=1
@@ -28,7 +28,7 @@ line_tables=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLA
 
 step "normal build"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${line_tables[@]}" \
-      -DVELQUIST_TESTS=program >/dev/null
+      -DVELQUIST_BUILD_TESTS=ON -DVELQUIST_TESTS=program >/dev/null
 cmake --build build -j"$jobs"
 
 # The fuzz targets and the static checks wait on nothing and are timed by nothing, so they run
@@ -62,8 +62,9 @@ VELQUIST_WIN_BUILD_DIR=$PWD/build/tests/win32-cross bash scripts/test-win32.sh -
 step "sanitizer build (clang, lld)"
 lld=-fuse-ld=lld
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug "${line_tables[@]}" -DVELQUIST_SANITIZE=ON \
-      -DVELQUIST_TESTS=units -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_EXE_LINKER_FLAGS=$lld \
-      -DCMAKE_SHARED_LINKER_FLAGS=$lld -DCMAKE_MODULE_LINKER_FLAGS=$lld >/dev/null
+      -DVELQUIST_BUILD_TESTS=ON -DVELQUIST_TESTS=units -DCMAKE_CXX_COMPILER=clang++ \
+      -DCMAKE_EXE_LINKER_FLAGS=$lld -DCMAKE_SHARED_LINKER_FLAGS=$lld \
+      -DCMAKE_MODULE_LINKER_FLAGS=$lld >/dev/null
 cmake --build build-asan -j"$jobs"
 
 # Every test runs inside a session bus of its own, never the machine's: a test that needs
