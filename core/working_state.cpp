@@ -2,11 +2,16 @@
 
 namespace velquist {
 
+void restartScan(WorkingState& state) {
+    state.loadLength = 0;
+    state.txtTotal = kScanStartTotal;
+    state.txtCount = kScanStartCount;
+    state.txtTimeCount = kTimeCountAtRest;
+}
+
 void Form_Load(WorkingState& state) {
     state.txtSpcTimer = 0;
-    state.txtCount = 1;
-    state.txtTotal = 1;
-    state.txtTimeCount = 5;
+    restartScan(state);
     state.txtSpcCount = 0;
 }
 

@@ -10,6 +10,11 @@
 
 namespace velquist {
 
+// The scanner's position at the start of a list text.
+inline constexpr std::int64_t kScanStartTotal = 1;
+inline constexpr std::int64_t kScanStartCount = 1;
+inline constexpr std::int64_t kTimeCountAtRest = 5;
+
 // Everything the program remembers between two events.
 //
 // The number fields are held as integers; their text is always the plain decimal form
@@ -22,11 +27,12 @@ struct WorkingState {
     // Length of txtLoad, the prefix of txtSpc taken so far.
     std::size_t loadLength = 0;
 
-    std::int64_t txtTotal = 1;     // characters the next pass takes (1-based position)
-    std::int64_t txtCount = 1;     // characters taken since the last comma
-    std::int64_t txtTimeCount = 5; // time-capture countdown: 5 at rest
-    std::int64_t txtSpcCount = 0;  // 0-based index of the current entry
-    std::int64_t txtSpcTimer = 0;  // seconds counted for the current entry
+    // Where the scanner stands in txtSpc; a fresh state and restartScan put it at the start.
+    std::int64_t txtTotal = kScanStartTotal; // characters the next pass takes (1-based position)
+    std::int64_t txtCount = kScanStartCount; // characters taken since the last comma
+    std::int64_t txtTimeCount = kTimeCountAtRest; // time-capture countdown: 5 at rest
+    std::int64_t txtSpcCount = 0;                 // 0-based index of the current entry
+    std::int64_t txtSpcTimer = 0;                 // seconds counted for the current entry
 
     EntryList cmbTime; // the play time of each entry
     EntryList cmbSpc;  // the file name of each entry
@@ -50,6 +56,9 @@ struct WorkingState {
     // The text of txtLoad.
     std::u32string txtLoad() const { return txtSpc.substr(0, loadLength); }
 };
+
+// Puts the scanner back at the start of txtSpc, with nothing taken.
+void restartScan(WorkingState& state);
 
 // The window's load handler: sets the number fields to their initial values, in order.
 void Form_Load(WorkingState& state);

@@ -42,8 +42,4 @@ void MainForm::play() {
     }
 }
 
-ScanResult MainForm::Command1_Click() {
-    return velquist::Command1_Click(state_);
-}
-
 } // namespace velquist

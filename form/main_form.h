@@ -2,7 +2,6 @@
 
 #include "core/working_state.h"
 #include "platform/platform.h"
-#include "playlist/scanner.h"
 
 #include <string>
 
@@ -15,11 +14,10 @@ class MainForm {
 public:
     explicit MainForm(Platform platform) : platform_(platform) {}
 
-    void Form_Load();            // the window loads
-    void cmdOpen_Click();        // "Open Spc List"
-    void cmdPlay_Click();        // "Play"
-    void Timer1_Timer();         // a tick of the play clock
-    ScanResult Command1_Click(); // the scanner, as a plain routine
+    void Form_Load();     // the window loads
+    void cmdOpen_Click(); // "Open Spc List" (which runs the scanner, Command1_Click)
+    void cmdPlay_Click(); // "Play"
+    void Timer1_Timer();  // a tick of the play clock
 
     // Opens the list at `path` (a full path) as "Open Spc List" does once a list is chosen:
     // for lists given on the command line or dropped on the window.

@@ -19,7 +19,7 @@ namespace velquist {
 // A top-level window of another program, as found by its title. 0 means "no window".
 using WindowId = std::uint64_t;
 
-// How an entry's name is joined to the current directory (see joinEntryPath in playback/).
+// How an entry's name is joined to the current directory (see joinEntryPath in core/paths.h).
 enum class PathStyle {
     Windows, // directory + "\" + name, used as it stands
     Posix,   // directory + "/" + name, with every "\" in the name read as "/"
@@ -27,8 +27,8 @@ enum class PathStyle {
 
 // The two kinds of message box the program shows.
 enum class MessageStyle {
-    Plain = 0,    // OK alone, no icon
-    Warning = 48, // exclamation icon and OK
+    Plain,   // OK alone, no icon
+    Warning, // a warning icon and OK
 };
 
 // The entry's player as the launch identifies it; the logic only keeps it and hands it back.

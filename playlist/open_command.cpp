@@ -19,14 +19,6 @@ namespace {
 
 constexpr std::string_view kNamePrefix = "xxxxx";
 
-// Every list is scanned from its own start; only the lists themselves keep growing.
-void resetScanPosition(WorkingState& state) {
-    state.loadLength = 0;
-    state.txtTotal = 1;
-    state.txtCount = 1;
-    state.txtTimeCount = 5;
-}
-
 // What the Open command changes in the state, kept so that an Open that runs out of memory
 // part way can put it all back. Taking it needs no memory.
 class StateBeforeOpen {
@@ -100,7 +92,8 @@ std::vector<std::string> scanList(WorkingState& state, const std::string& name) 
     const std::size_t entries = std::min(commas, EntryList::kCapacity);
     state.cmbSpc.reserveMore(entries, entries == 0 ? 0 : state.txtSpc.size());
     state.cmbTime.reserveMore(entries, 3 * entries);
-    resetScanPosition(state);
+    // Every list is scanned from its own start; only the lists themselves keep growing.
+    restartScan(state);
     const ListCounts before{state.cmbSpc.count(), state.cmbTime.count()};
     const ScanResult scan = Command1_Click(state);
     const std::optional<std::size_t> malformedLine = pairScannedEntries(state, before, scan);

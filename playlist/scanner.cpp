@@ -97,7 +97,7 @@ template <class Text> ScanResult scan(WorkingState& state, Text text) {
             --state.txtTimeCount;
         } else if (state.txtTimeCount == 0) {
             captureTime(state, load, result);
-            state.txtTimeCount = 5;
+            state.txtTimeCount = kTimeCountAtRest;
         }
 
         if (!load.empty() && load.back() == ',' && !takeName(state, load, result)) {

@@ -39,9 +39,9 @@ void MessageBoxTest::boxLooksAsAsked_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<MessageStyle>("style");
     QTest::addColumn<QMessageBox::Icon>("icon");
-    QTest::addRow("missing file, style 48") << "The file in the text box does not exist."
+    QTest::addRow("missing file, a warning") << "The file in the text box does not exist."
                                             << MessageStyle::Warning << QMessageBox::Warning;
-    QTest::addRow("failed close request, style 0")
+    QTest::addRow("failed close request, plain")
         << "Error posting message." << MessageStyle::Plain << QMessageBox::NoIcon;
     // Shown as it stands, never read as markup.
     QTest::addRow("text that looks like markup")

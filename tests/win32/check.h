@@ -1,8 +1,9 @@
 #pragma once
 
-// A minimal check library for the Windows test program (GoogleTest is not built for
-// MinGW here). A failed check prints where it failed and the test goes on; finish() prints
-// "N passed, N failed" as the last line and gives the program's exit code.
+// A minimal check library for the Windows test programs (the backend, the window, the entry
+// boxes and the hand-overs), as Debian builds no GoogleTest for MinGW. A failed check prints
+// where it failed and the test goes on; finish() prints "N passed, N failed" as the last line
+// and gives the program's exit code: nonzero when a check failed or none ran.
 
 #include <cstdint>
 #include <string>
