@@ -6,7 +6,7 @@
 # the case's folder, which the cleanup removes when the run ends (unless VELQUIST_E2E_KEEP=1).
 desk_begin() {
   case_name="" velquist="" player="native" standin="" source_dir="" wine="" wineserver=""
-  mklist="" dropper="" hung=0 sound=""
+  mklist="" dropper="" hung=0 sound="" desktop=x11
   times="002 001 003" program="linux"
   while [ $# -gt 0 ]; do
     case "$1" in
@@ -23,12 +23,22 @@ desk_begin() {
       --dropper) dropper=$(realpath "$2"); shift 2 ;;
       --hung) hung=$2; shift 2 ;;
       --sound) sound=$2; shift 2 ;;
+      --desktop) desktop=$2; shift 2 ;;
       *) echo "run-e2e: unknown argument $1" >&2; exit 2 ;;
     esac
   done
-  if [ -z "$case_name" ] || [ ! -x "$velquist" ] || [ -z "${DISPLAY:-}" ] ||
+  if [ -z "$case_name" ] || [ ! -x "$velquist" ] ||
+    { [ "$desktop" = x11 ] && [ -z "${DISPLAY:-}" ]; } ||
     { needs_standin && [ ! -f "$standin" ]; }; then
     echo "run-e2e: needs --case, an executable --velquist, a --standin and an X display" >&2
+    exit 2
+  fi
+  if [ "$desktop" = wayland ]; then
+    for tool in sway swaymsg wtype unshare; do
+      command -v "$tool" >/dev/null || { echo "run-e2e: Wayland needs $tool" >&2; exit 2; }
+    done
+  elif [ "$desktop" != x11 ]; then
+    echo "run-e2e: --desktop is x11 or wayland, not $desktop" >&2
     exit 2
   fi
   if mpv_like && ! command -v mpv >/dev/null; then
@@ -70,6 +80,7 @@ desk_begin() {
   probe_pid=""
   sound_pids=()
   sound_bus_pid=""
+  sway_pid=""
   trap cleanup EXIT
 }
 
@@ -83,7 +94,11 @@ show_diagnostics() {
   echo "---- velquist stderr"
   cat "$work/velquist.err" 2>/dev/null || echo "(none)"
   echo "---- windows with a name"
-  xwininfo -root -tree 2>/dev/null | grep -E '^ +0x' | grep -v -e '(has no name)' -e '"Default IME"'
+  if [ "$desktop" = wayland ]; then
+    sway_windows
+  else
+    xwininfo -root -tree 2>/dev/null | grep -E '^ +0x' | grep -v -e '(has no name)' -e '"Default IME"'
+  fi
   echo "---- stand-in processes"
   for pid in $(standin_pids); do ps -o pid=,args= -p "$pid"; done
   echo "----"
@@ -115,6 +130,7 @@ cleanup() {
   [ -n "$own_mpv" ] && kill "$own_mpv" 2>/dev/null
   [ -n "$own_player" ] && kill "$own_player" 2>/dev/null && wait "$own_player" 2>/dev/null
   stop_sound_server
+  stop_sway
   if [ "$player" = wine ]; then
     [ -n "$keeper_fd" ] && exec {keeper_fd}>&-
     "$wineserver" -k 2>/dev/null
@@ -157,6 +173,9 @@ setup_desktop() {
     # mpv without a window, playing through the case's own sound server: it is asked to end
     # at once, where a window of mpv's can take seconds to go on a busy machine.
     exec_line="mpv --ao=pulse --force-window=no --no-video --keep-open=yes -- %f"
+  elif [ "$player" = mpv-wayland ]; then
+    # mpv as a native Wayland client, drawing without a GPU.
+    exec_line="mpv --ao=null --vo=wlshm --force-window=yes --keep-open=yes -- %f"
   elif [ "$player" = mpv-nowindow ]; then
     # mpv playing without a window, as from a terminal: only its process can be asked to end.
     exec_line="mpv --ao=null --force-window=no --no-video --keep-open=yes -- %f"

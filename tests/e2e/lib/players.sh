@@ -2,7 +2,10 @@
 # bus, the user's own copy of a player, and the watchers that log what mpv and audacious do
 # as the stand-ins log it themselves. Sourced by lib/run.sh.
 
-mpv_like() { [ "$player" = mpv ] || [ "$player" = mpv-nowindow ] || [ "$player" = mpv-sound ]; }
+mpv_like() {
+  [ "$player" = mpv ] || [ "$player" = mpv-wayland ] || [ "$player" = mpv-nowindow ] ||
+    [ "$player" = mpv-sound ]
+}
 needs_standin() {
   ! mpv_like && [ "$player" != bus ] && [ "$player" != handover ] && [ "$player" != audacious ]
 }
@@ -86,9 +89,10 @@ track_mpv() {
 }
 
 # For mpv: writes "start <file> <cwd> <ms>" when an mpv process playing a file of the list
-# appears, and "close <file> <ms>" once that process shows no window any more. The start is
-# the process's own start time (the kernel's, in clock ticks after boot), so that it does not
-# depend on how quickly the watcher comes round on a busy machine.
+# appears, and "close <file> <ms>" once that process shows no window any more; the file of
+# each that showed a window goes into $work/mpv-windows. The start is the process's own start
+# time (the kernel's, in clock ticks after boot), so that it does not depend on how quickly
+# the watcher comes round on a busy machine.
 log_mpv_start() {
   local started
   started=$(process_start_ms "$1") || return 0
@@ -96,12 +100,23 @@ log_mpv_start() {
 }
 watch_mpv() {
   local -A file_of=() shown=()
-  local pid
+  local pid window_pids=""
+  # Sway lists every window at once: asked once a round, not once a player.
+  has_window() {
+    if [ "$desktop" = wayland ]; then
+      grep -qx "$1" <<<"$window_pids"
+    else
+      [ -n "$(xdotool search --onlyvisible --pid "$1" 2>/dev/null)" ]
+    fi
+  }
   while :; do
     track_mpv file_of log_mpv_start
+    [ "$desktop" = wayland ] && [ ${#file_of[@]} -gt 0 ] &&
+      window_pids=$(sway_windows | cut -d'|' -f3)
     for pid in "${!file_of[@]}"; do
       [ "${file_of[$pid]}" = done ] && continue
-      if [ -n "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null)" ]; then
+      if has_window "$pid"; then
+        [ -z "${shown[$pid]:-}" ] && echo "${file_of[$pid]}" >>"$work/mpv-windows"
         shown[$pid]=1
       elif [ -n "${shown[$pid]:-}" ] || ! kill -0 "$pid" 2>/dev/null || ended_process "$pid"; then
         echo "close ${file_of[$pid]} $(now_ms)" >>"$log"

@@ -9,6 +9,11 @@
 #       [--source-dir DIR]
 #       [--wine PATH --wineserver PATH] [--times T1,T2,T3] [--program linux|windows]
 #       [--mklist PATH] [--dropper PATH] [--hung N] [--sound pulseaudio|pipewire]
+#       [--desktop x11|wayland]
+#
+# With --desktop wayland the case runs on a headless sway with no X server at all (see
+# sway.sh), under a session bus of its own rather than with-x.sh:
+#   dbus-run-session -- tests/e2e/scenarios/NAME.sh --desktop wayland --player mpv-wayland ...
 #
 # tests/e2e/run-e2e.sh takes the same arguments and --case NAME[,NAME...]: several cases given
 # with commas run one after another in the same desktop and Wine prefix, each with a fresh
@@ -28,7 +33,8 @@
 # window closes (a file handed to it meanwhile is lost); "handover" the same stand-in as a
 # player that keeps one copy running (a new start hands the file to it and exits); "mpv"
 # the real mpv with a window;
-# "mpv-nowindow" mpv without one; "mpv-sound" the same, playing through the case's own sound
+# "mpv-wayland" the same as a native Wayland client (--desktop wayland); "mpv-nowindow" mpv
+# without one; "mpv-sound" the same, playing through the case's own sound
 # server (--sound); "audacious" the real audacious, which keeps one copy running
 # and hands it the files (own-copy only); "wine" the Windows stand-in under Wine.
 #
@@ -41,7 +47,8 @@
 # The library, one job a file: clock.sh (notes and waiting), xdg.sh (the XDG folders),
 # desk.sh (arguments, the case's folder and desktop, failing and cleaning up), spc-files.sh
 # (SPC files and lists), players.sh (the players and their watchers), wine.sh (Wine),
-# sound.sh (a sound server of the case's own and the players' volumes),
+# sound.sh (a sound server of the case's own and the players' volumes), sway.sh (a Wayland
+# desktop),
 # velquist.sh (the user's actions) and checks.sh (what the player saw).
 
 # Loaded once, however many scenario files source it.
@@ -62,6 +69,8 @@ e2e_dir=$(dirname "$e2e_lib")
 . "$e2e_lib/wine.sh"
 # shellcheck source=sound.sh
 . "$e2e_lib/sound.sh"
+# shellcheck source=sway.sh
+. "$e2e_lib/sway.sh"
 # shellcheck source=velquist.sh
 . "$e2e_lib/velquist.sh"
 # shellcheck source=checks.sh
@@ -103,6 +112,7 @@ scenario_main() {
 run_e2e() {
   desk_begin "$@"
   setup_desktop
+  [ "$desktop" = wayland ] && start_sway
   [ -n "$sound" ] && start_sound_server "$sound"
   [ "$player" = wine ] && setup_wine
   if mpv_like; then

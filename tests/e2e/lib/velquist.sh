@@ -28,7 +28,12 @@ start_velquist() {
 
 main_window_shown() {
   velquist_alive
-  main_window=$(windows_named '^Velquist$' | head -n1)
+  if [ "$desktop" = wayland ]; then
+    # Sway tells windows by their titles; the main window comes up with the keyboard.
+    sway_focused_named Velquist && main_window=Velquist
+  else
+    main_window=$(windows_named '^Velquist$' | head -n1)
+  fi
   [ -n "$main_window" ]
 }
 
@@ -78,6 +83,10 @@ type_into_open_dialog() {
 
 # open_list PATH: opens the list PATH through the dialog, which closes.
 open_list() {
+  if [ "$desktop" = wayland ]; then
+    open_list_by_keys "$1"
+    return
+  fi
   type_into_open_dialog "$1"
   dialog_gone() { [ -z "$(windows_named '^Open Spc List$')" ]; }
   wait_for 10 "the dialog to close after Return" dialog_gone
@@ -85,9 +94,33 @@ open_list() {
 }
 
 click_play() {
+  if [ "$desktop" = wayland ]; then
+    press_play_by_keys
+    return
+  fi
   click_at 150 28
   play_clicked_ms=$clicked_ms
   note "clicked Play"
+}
+
+# On Wayland no program can click into another's window: the keyboard drives it, from the
+# focus the window starts with ("Open Spc List"). open_list_by_keys PATH presses it with Space
+# and types PATH into the dialog.
+open_list_by_keys() {
+  press -k space
+  dialog_focused() { velquist_alive; sway_focused_named 'Open Spc List'; }
+  wait_for 15 "the dialog \"Open Spc List\"" dialog_focused
+  press -d 5 "$1" -s 200 -k Return
+  dialog_gone() { velquist_alive; ! sway_window_named 'Open Spc List' && sway_focused_named Velquist; }
+  wait_for 10 "the dialog to close" dialog_gone
+  note "opened $1"
+}
+# Play follows "Open Spc List" in the tab order. wtype waits 300 ms before it presses Space.
+press_play_by_keys() {
+  press -k Tab
+  play_clicked_ms=$(($(now_ms) + 300))
+  press -k space
+  note "pressed Play"
 }
 
 # Closes the program as the user does, through the window manager, and checks that it ends
@@ -95,13 +128,17 @@ click_play() {
 # manager is asked as a taskbar's close asks it (_NET_CLOSE_WINDOW): a pressed Alt+F4 was now
 # and then lost on a loaded machine, and it needs the focus, which the players keep taking.
 close_velquist() {
-  if ! window_manager_runs; then
+  if [ "$desktop" = wayland ]; then
+    # Sway asks the window to close, as its close binding does.
+    swaymsg "[title=\"^Velquist\$\"] kill" >/dev/null
+  elif ! window_manager_runs; then
     kill "$velquist_pid"
     wait "$velquist_pid" 2>/dev/null
     velquist_pid=""
     return
+  else
+    wmctrl -i -c "$main_window"
   fi
-  wmctrl -i -c "$main_window"
   local pid=$velquist_pid
   velquist_ended() { ! kill -0 "$pid" 2>/dev/null; }
   wait_for 20 "velquist to end after its window was closed" velquist_ended

@@ -5,10 +5,12 @@
 #
 # CTest runs it as e2e_plays-list, e2e_plays-list_dialog, e2e_plays-list_bus,
 # e2e_plays-list_bus-window, e2e_plays-list_wine, e2e_plays-list_mpv, e2e_plays-list_mpv_bare,
-# e2e_plays-list_mpv_nowindow.
+# e2e_plays-list_mpv_nowindow, and on a Wayland desktop as e2e_plays-list_wayland.
 # By hand (see tests/e2e/lib/run.sh):
 #   tests/support/with-x.sh --wm -- tests/e2e/scenarios/plays-list.sh --velquist PATH
 #       [--player PLAYER] [--standin PATH]
+#   dbus-run-session -- tests/e2e/scenarios/plays-list.sh --velquist PATH --desktop wayland
+#       --player mpv-wayland --times 004,003,004
 set -uo pipefail
 # shellcheck source=../lib/run.sh
 . "$(dirname "$(realpath "${BASH_SOURCE[0]}")")/../lib/run.sh"
@@ -30,6 +32,15 @@ case_plays_list() {
   open_list "$list_dir/songs.spl"
   click_play
   check_played "${songs[@]}"
+  # On Wayland no X lookup can see mpv's windows, yet each entry's showed one.
+  if [ "$desktop" = wayland ]; then
+    local entry
+    for entry in "${songs[@]}"; do
+      grep -qxF "$list_dir/${entry%,*}" "$work/mpv-windows" 2>/dev/null ||
+        fail "${entry%,*}'s mpv showed no window"
+    done
+    note "each mpv showed its window on Wayland"
+  fi
   if [ -n "$own_mpv" ]; then
     kill -0 "$own_mpv" 2>/dev/null || fail "the user's own mpv was ended"
     kill "$own_mpv"
