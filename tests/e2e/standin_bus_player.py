@@ -192,6 +192,9 @@ class Player:
         Gio.bus_own_name(Gio.BusType.SESSION, self.application_id, Gio.BusNameOwnerFlags.NONE,
                          self.on_bus, None, lambda *_: self.loop.quit())
         self.loop.run()
+        if self.window_program:
+            # What the next entry waits for: this copy gone, with the names it held.
+            log("quit %d" % now_ms())
 
 
 if __name__ == "__main__":

@@ -78,8 +78,11 @@ check_played() {
   local tolerance=500
   printf '%-11s %4s %10s %10s %14s %9s %14s %9s\n' entry time "start (ms)" "close (ms)" \
     "close-previous" offset "close-start" offset
-  local k=0 failures=""
-  local -a names=() seconds=() starts=() closes=()
+  local k=0 failures="" line
+  local -a names=() seconds=() starts=() closes=() quits=()
+  while IFS= read -r line; do
+    [[ $line =~ ^quit\ ([0-9]+)$ ]] && quits+=("${BASH_REMATCH[1]}")
+  done <"$log"
   for entry in "$@"; do
     names+=("${entry%,*}")
     seconds+=($((10#${entry##*,})))
@@ -111,10 +114,18 @@ check_played() {
       fi
     elif [ "$player" = bus-window ]; then
       # The next entry is launched once the previous player, which lingers after its window
-      # has closed, is gone: each entry's time runs from its own start, and the wait before
-      # it is never over a second.
-      [ "${held_off#-}" -gt "$tolerance" ] &&
-        failures+=" ${names[k]} closed ${held_off} ms off its time after its start;"
+      # has closed, is gone ("quit"), and the wait for that is never over a second: each
+      # entry's time runs from there (the first's from the click). The bus takes its time to
+      # start the player it is asked for, up to seconds on a busy machine, so the player's own
+      # start only bounds the entry from above: no player is kept past its time.
+      local launched=$play_clicked_ms
+      ((k > 0)) && launched=${quits[k - 1]:-}
+      [ -n "$launched" ] || fail "entry $((k - 1)): its player logged no quit"
+      local from_launch=$((closes[k] - launched - due))
+      [ "${from_launch#-}" -gt "$tolerance" ] &&
+        failures+=" ${names[k]} closed ${from_launch} ms off its time after its launch;"
+      [ "$held_off" -gt "$tolerance" ] &&
+        failures+=" ${names[k]} closed ${held_off} ms past its time after its start;"
       if [ "$late" -lt -"$tolerance" ] || [ "$late" -gt $((1000 + tolerance)) ]; then
         failures+=" ${names[k]} closed ${late} ms off its time;"
       fi
