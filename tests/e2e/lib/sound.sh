@@ -53,20 +53,25 @@ sink_inputs() {
     /application\.process\.id = / { gsub(/"/, "", $3); print number, $3, volume }'
 }
 
-# sample_volumes FILE: every 100 ms until killed, a line "<ms> <file> <volume>" in FILE for
-# each playback stream of a process playing a file of the list.
+# PipeWire opens a new stream silent and sets its volume a moment later, a moment that lasts
+# longer on a busy machine: a stream's volume counts from its first sample above silence, or
+# from this long after it was first seen.
+stream_opening_ms=2000
+
+# sample_volumes FILE: every 100 ms until killed, a line "<ms> <file> <volume> <stream>" in
+# FILE for each playback stream of a process playing a file of the list.
 sample_volumes() {
-  local now process volume file
+  local now stream process volume file
   local -A file_of=()
   while :; do
     now_ms_in now
-    while read -r _ process volume; do
+    while read -r stream process volume; do
       if [ -z "${file_of[$process]+set}" ]; then
         last_argument_of "$process" file || file=""
         file_of[$process]=$file
       fi
       file=${file_of[$process]}
-      [[ $file == "$list_dir"/* ]] && echo "$now ${file##*/} $volume" >>"$1"
+      [[ $file == "$list_dir"/* ]] && echo "$now ${file##*/} $volume $stream" >>"$1"
     done < <(sink_inputs)
     snooze 0.1
   done
@@ -81,10 +86,16 @@ with_probe_stream() {
   mpv --no-config --ao=pulse --no-video --really-quiet -- "$work/probe/probe.spc" &
   local probe=$!
   probe_stream="" probe_volume=""
+  local probe_seen=""
   probe_stream_up() {
-    local stream process volume
+    local stream process volume now
+    now_ms_in now
     while read -r stream process volume; do
       if [ "$process" = "$probe" ]; then
+        # Not while it opens silent (see stream_opening_ms).
+        : "${probe_seen:=$now}"
+        awk -v v="$volume" 'BEGIN { exit !(v == 0) }' &&
+          [ $((now - probe_seen)) -lt "$stream_opening_ms" ] && return 1
         probe_stream=$stream probe_volume=$volume
         return 0
       fi

@@ -27,10 +27,18 @@ check_fade() {
     "$work/volumes"
   # The volume the entry's stream starts at: what the sound server remembered for mpv.
   local verdict
-  verdict=$(awk -v n="$name" -v e="$end" -v f="$fade" -v v="$remembered" '
+  verdict=$(awk -v n="$name" -v e="$end" -v f="$fade" -v v="$remembered" \
+    -v opening="$stream_opening_ms" '
     function level(to_end) { return to_end <= 0 ? 0 : (f == 0 || to_end >= f ? 1 : to_end / f) }
     function wrong(what) { print what; failed = 1; exit }
     $2 != n { next }
+    # A stream that opens silent (see stream_opening_ms) has its volume from its first sample
+    # above silence.
+    !($4 in opened) {
+      if (!($4 in seen_at)) seen_at[$4] = $1
+      if ($3 == 0 && $1 - seen_at[$4] < opening) next
+      opened[$4] = 1
+    }
     { seen++; if ($3 < lowest || seen == 1) lowest = $3 }
     # Before the fade (its mpv starts a little after the entry does): full.
     $1 <= e - f - 600 && $3 < v - 0.01 { wrong("at " e - $1 " ms before its end: " $3 ", not full " v) }
