@@ -5,6 +5,10 @@
 
 namespace velquist {
 
+// The play clock `Timer1` ticks once a second, and each tick counts one second of the entry:
+// both windows set their timers to this.
+inline constexpr int kPlayClockTickMs = 1000;
+
 // One tick of the play clock: counts a second and, when the entry's time is reached, ends
 // the entry's player (closes its window, or asks it to quit or stop) and starts the next entry.
 void Timer1_Timer(WorkingState& state, const Platform& platform);

@@ -25,6 +25,7 @@ class ListFilesTest : public QObject {
 private slots:
     void droppedListsOpenInOrder();
     void dropWithAnItemThatIsNoLocalFileIsRefused();
+    void dropWhileAMessageWaitsOpensAfterIt();
     void relativePathsMeanTheStartingFolder();
 };
 
@@ -64,7 +65,8 @@ void ListFilesTest::droppedListsOpenInOrder() {
 
     QVERIFY(dragAndDrop(window, {QUrl::fromLocalFile(QStringLiteral("/music/a/first.spl")),
                                  QUrl::fromLocalFile(QStringLiteral("/music/b/second.spl"))}));
-    QCOMPARE(items(box(window, "cmbSpc")), QStringList({"one.spc", "two.spc", "three.spc"}));
+    // Opened from the event loop, as every command from outside the window is.
+    QTRY_COMPARE(items(box(window, "cmbSpc")), QStringList({"one.spc", "two.spc", "three.spc"}));
     QCOMPARE(items(box(window, "cmbTime")), QStringList({"120", "130", "140"}));
     QCOMPARE(system.cwd, std::string("/music/b"));
     QVERIFY(system.messages.empty());
@@ -83,6 +85,30 @@ void ListFilesTest::dropWithAnItemThatIsNoLocalFileIsRefused() {
                                   QUrl(QStringLiteral("https://example.org/list.spl"))}));
     QVERIFY(!dragAndDrop(window, {}));
     QVERIFY(system.log.empty());
+}
+
+// A list dropped while a message box waits for the user is opened once the box has gone, not
+// from inside the box's own event loop, in the middle of the handler that showed it.
+void ListFilesTest::dropWhileAMessageWaitsOpensAfterIt() {
+    RecordingPlatform system;
+    system.fileContents["/music/a/gone.spl"] = {true, "gone.spc,120\r\n", {}};
+    system.fileContents["/music/b/second.spl"] = {true, "two.spc,130\r\n", {}};
+    MainWindow window(system);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.openLists({QStringLiteral("/music/a/gone.spl")});
+    QStringList itemsWhileShown{QStringLiteral("not seen")};
+    whenModalOpens([&](QWidget& modal) {
+        QVERIFY(dragAndDrop(window, {QUrl::fromLocalFile(QStringLiteral("/music/b/second.spl"))}));
+        // Long enough for a command that is not held to have run.
+        QTest::qWait(300);
+        itemsWhileShown = items(box(window, "cmbSpc"));
+        modal.close();
+    });
+    // The entry's file is not there: "Play" shows its message box.
+    QTest::mouseClick(&button(window, "cmdPlay"), Qt::LeftButton);
+    QCOMPARE(itemsWhileShown, QStringList({"gone.spc"}));
+    QTRY_COMPARE(items(box(window, "cmbSpc")), QStringList({"gone.spc", "two.spc"}));
 }
 
 // Opening a list moves the current directory to its folder; a second relative path given on

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QStringList>
-#include <QTimer>
 
 #include <memory>
 
@@ -46,8 +45,7 @@ int main(int argc, char* argv[]) {
     }
     window.show();
     if (!role.listsToOpen.isEmpty()) {
-        QTimer::singleShot(0, &window,
-                           [&window, lists = role.listsToOpen] { window.openLists(lists); });
+        window.post([&window, lists = role.listsToOpen] { window.openLists(lists); });
     }
     return QApplication::exec();
 }

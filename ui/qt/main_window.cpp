@@ -3,6 +3,7 @@
 #include "core/file_address.h"
 #include "form/window_layout.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -15,10 +16,14 @@
 #include <QUrl>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velquist {
 namespace {
+
+// How soon the commands are tried again while a modal box or dialog holds them up.
+constexpr int kHeldRetryMilliseconds = 100;
 
 // A fixed dialog frame: title bar, system menu and close button; no minimize or maximize.
 // The window is of the ordinary kind, not Qt::Dialog: on X11 Qt makes a dialog without a
@@ -57,7 +62,10 @@ QStringList droppedFiles(const QMimeData* data) {
 
 MainWindow::MainWindow(SystemServices& system, QWidget* parent)
     : QWidget(parent, kFrameFlags), platform_(system, this, [this] { view_.show(); }),
-      form_({system, platform_}), view_(form_.state(), timeBox_, nameBox_) {
+      form_({system, platform_}), view_(form_.state(), timeBox_, nameBox_),
+      commands_(
+          [this] { return QApplication::activeModalWidget() != nullptr || platform_.waiting(); },
+          [this] { showState(); }) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Velquist"));
     setWindowIcon(QIcon(QStringLiteral(":/velquist.svg")));
@@ -79,6 +87,8 @@ MainWindow::MainWindow(SystemServices& system, QWidget* parent)
     cmdOpen_->setFocus();
 
     connectEvents();
+    commandTimer_.setSingleShot(true);
+    connect(&commandTimer_, &QTimer::timeout, this, &MainWindow::runCommands);
 
     setAcceptDrops(true);
 
@@ -101,20 +111,30 @@ void MainWindow::openLists(const QStringList& paths) {
     }
 }
 
+void MainWindow::post(std::function<void()> command) {
+    commands_.post(std::move(command));
+    commandTimer_.start(0);
+}
+
+void MainWindow::runCommands() {
+    if (commands_.run()) {
+        commandTimer_.start(kHeldRetryMilliseconds);
+    }
+}
+
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
-    // Lists are not taken while a handler waits for another program.
-    if (!platform_.waiting() && !droppedFiles(event->mimeData()).isEmpty()) {
+    if (!droppedFiles(event->mimeData()).isEmpty()) {
         event->acceptProposedAction();
     }
 }
 
 void MainWindow::dropEvent(QDropEvent* event) {
     const QStringList files = droppedFiles(event->mimeData());
-    if (files.isEmpty() || platform_.waiting()) {
+    if (files.isEmpty()) {
         return;
     }
     event->acceptProposedAction();
-    openLists(files);
+    post([this, files] { openLists(files); });
 }
 
 void MainWindow::placeControls() {

@@ -1,12 +1,16 @@
 #pragma once
 
+#include "form/command_queue.h"
 #include "form/main_form.h"
 #include "form/state_view.h"
 #include "ui/qt/entry_box.h"
 #include "ui/qt/qt_platform.h"
 
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
+
+#include <functional>
 
 class QComboBox;
 class QDragEnterEvent;
@@ -28,8 +32,14 @@ public:
     explicit MainWindow(SystemServices& system, QWidget* parent = nullptr);
 
     /// Opens each list in order as "Open Spc List" would once it is chosen, with the same
-    /// messages: the lists given on the command line, or dropped on the window.
+    /// messages: the lists given on the command line, dropped on the window or handed over.
     void openLists(const QStringList& paths);
+
+    /// Every command from outside the window's own controls (lists on the command line,
+    /// dropped or handed over, the desktop's media controls) runs through here: after the
+    /// event being handled, in the order they came, and not while a message box or the Open
+    /// dialog waits for the user or a handler waits on another program.
+    void post(std::function<void()> command);
 
     /// Shows the state that the last event left in the boxes, and tells whoever follows it.
     void showState();
@@ -49,6 +59,7 @@ protected:
 private:
     void placeControls();
     void connectEvents();
+    void runCommands();
 
     // Declared in this order: the platform before the logic that calls it, the logic before
     // the boxes and the view that show its state.
@@ -62,6 +73,9 @@ private:
     QPushButton* cmdPlay_ = nullptr;
     QComboBox* cmbTime_ = nullptr;
     QComboBox* cmbSpc_ = nullptr;
+
+    CommandQueue commands_;
+    QTimer commandTimer_; // runs the commands: at once, or again after a modal dialog
 };
 
 } // namespace velquist

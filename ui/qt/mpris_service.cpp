@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QTimer>
 
 #include <utility>
 
@@ -21,7 +20,6 @@ namespace velquist {
 namespace {
 
 constexpr qlonglong kMicrosecondsPerSecond = 1'000'000;
-constexpr int kModalRetryMilliseconds = 100;
 const QString kPlayerInterface = QStringLiteral("org.mpris.MediaPlayer2.Player");
 
 QDBusObjectPath trackId(std::int64_t entry) {
@@ -39,22 +37,13 @@ bool sessionHasBus() {
 }
 
 MprisService::MprisService(MainWindow& window, QDBusConnection bus)
-    : QObject(&window), window_(window), bus_(std::move(bus)),
-      // Held while a message box or the Open dialog waits, or the window waits on another
-      // program.
-      queue_(
-          [this] {
-              return QApplication::activeModalWidget() != nullptr || window_.platform().waiting();
-          },
-          [this] { window_.showState(); }) {
+    : QObject(&window), window_(window), bus_(std::move(bus)) {
     new MprisRootAdaptor(*this);
     new MprisPlayerAdaptor(*this);
     new ApplicationAdaptor(*this);
     connect(&window_, &MainWindow::stateShown, this, &MprisService::stateShown);
     shown_ = nowPlaying(window_.form().state());
     canPlayShown_ = canPlay();
-    queueTimer_.setSingleShot(true);
-    connect(&queueTimer_, &QTimer::timeout, this, &MprisService::runQueued);
 }
 
 bool MprisService::publish() {
@@ -121,19 +110,19 @@ void MprisService::raise() {
 }
 
 void MprisService::quit() {
-    whenIdle([this] { window_.close(); });
+    window_.post([this] { window_.close(); });
 }
 
 void MprisService::next() {
-    whenIdle([this] { window_.form().nextEntry(); });
+    window_.post([this] { window_.form().nextEntry(); });
 }
 
 void MprisService::stop() {
-    whenIdle([this] { window_.form().stopPlaying(); });
+    window_.post([this] { window_.form().stopPlaying(); });
 }
 
 void MprisService::play() {
-    whenIdle([this] { window_.form().play(); });
+    window_.post([this] { window_.form().play(); });
 }
 
 void MprisService::openUri(const QString& uri) {
@@ -164,7 +153,7 @@ bool MprisService::openAll(const QStringList& uris) {
         paths.append(QFile::decodeName(QByteArray::fromStdString(*list.path)));
     }
     if (!paths.isEmpty()) {
-        whenIdle([this, paths] { window_.openLists(paths); });
+        window_.post([this, paths] { window_.openLists(paths); });
     }
     return true;
 }
@@ -221,17 +210,6 @@ void MprisService::announce(const QString& interface, const QVariantMap& changed
         QStringLiteral("PropertiesChanged"));
     signal << interface << changed << QStringList();
     bus_.send(signal);
-}
-
-void MprisService::whenIdle(std::function<void()> command) {
-    queue_.post(std::move(command));
-    queueTimer_.start(0);
-}
-
-void MprisService::runQueued() {
-    if (queue_.run()) {
-        queueTimer_.start(kModalRetryMilliseconds);
-    }
 }
 
 } // namespace velquist

@@ -1,16 +1,12 @@
 #pragma once
 
-#include "form/command_queue.h"
 #include "form/now_playing.h"
 
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QObject>
 #include <QString>
-#include <QTimer>
 #include <QVariantMap>
-
-#include <functional>
 
 namespace velquist {
 
@@ -76,16 +72,11 @@ private:
     // Queues the lists at `uris` to be opened, in order; false, with an error to the caller,
     // when any address names no local file: then none is.
     bool openAll(const QStringList& uris);
-    // Runs `command` once no modal window waits for the user, after those queued before it.
-    void whenIdle(std::function<void()> command);
-    void runQueued();
 
     MainWindow& window_;
     QDBusConnection bus_;
     NowPlaying shown_;
     bool canPlayShown_ = false;
-    CommandQueue queue_;
-    QTimer queueTimer_; // runs the queued commands: at once, or again after a modal dialog
 };
 
 } // namespace velquist

@@ -1,5 +1,7 @@
 #include "ui/qt/qt_platform.h"
 
+#include "playback/play_clock.h"
+
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -14,7 +16,6 @@
 namespace velquist {
 namespace {
 
-constexpr int kTickMilliseconds = 1000;
 // How often a waiting handler looks whether its call has answered.
 constexpr int kAnswerPollMilliseconds = 5;
 
@@ -49,7 +50,7 @@ QtPlatform::QtPlatform(SystemServices& system, QWidget* window,
     clock_.setObjectName(QStringLiteral("Timer1"));
     // An entry's time is counted in ticks, so a coarse timer's drift would add up over it.
     clock_.setTimerType(Qt::PreciseTimer);
-    clock_.setInterval(kTickMilliseconds);
+    clock_.setInterval(kPlayClockTickMs);
 }
 
 QtPlatform::~QtPlatform() {

@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,7 +70,12 @@ private:
     bool handleDesktopMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
     // Once the window shows: files may be dropped on it and its taskbar button shows progress.
     void startDesktop();
+    // Queues a media key's command; false when `command` is no key the window takes.
     bool onMediaCommand(int command);
+    // Every command from outside the window's own controls (lists on the command line, handed
+    // over or dropped, the media keys) runs through here: from the message loop, in order,
+    // and not while a message box or the Open dialog disables the window.
+    void post(std::function<void()> command);
     // Brings the window to the front, or the message box or dialog it has up.
     void comeForward();
 
@@ -83,8 +89,7 @@ private:
     std::unique_ptr<StateView> view_;
     HFONT font_ = nullptr;
     HWND focus_ = nullptr; // the control that had the focus when the window was deactivated
-    // Lists handed over or dropped, opened in order from the message loop while no message
-    // box or dialog disables the window.
+    // The commands from outside waiting their turn (see post).
     CommandQueue commands_;
     TaskbarProgress taskbar_;
 };

@@ -47,8 +47,12 @@ void MainWindow::openLists(const std::vector<std::wstring>& paths) {
         return;
     }
     for (const std::wstring& path : paths) {
-        commands_.post([this, path] { form_.openList(fromApiText(path)); });
+        post([this, path] { form_.openList(fromApiText(path)); });
     }
+}
+
+void MainWindow::post(std::function<void()> command) {
+    commands_.post(std::move(command));
     PostMessageW(window_, kRunQueuedCommands, 0, 0);
 }
 
@@ -65,20 +69,18 @@ void MainWindow::comeForward() {
 bool MainWindow::onMediaCommand(int command) {
     switch (command) {
     case APPCOMMAND_MEDIA_NEXTTRACK:
-        form_.nextEntry();
-        break;
+        post([this] { form_.nextEntry(); });
+        return true;
     case APPCOMMAND_MEDIA_STOP:
-        form_.stopPlaying();
-        break;
+        post([this] { form_.stopPlaying(); });
+        return true;
     case APPCOMMAND_MEDIA_PLAY_PAUSE:
     case APPCOMMAND_MEDIA_PLAY:
-        form_.play();
-        break;
+        post([this] { form_.play(); });
+        return true;
     default:
         return false;
     }
-    showState();
-    return true;
 }
 
 bool MainWindow::handleDesktopMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
@@ -89,8 +91,9 @@ bool MainWindow::handleDesktopMessage(UINT message, WPARAM wParam, LPARAM lParam
     }
     switch (message) {
     case WM_APPCOMMAND:
-        // A key pressed while a message box or the Open dialog is up waits for it to close.
-        if (!IsWindowEnabled(window_) || !onMediaCommand(GET_APPCOMMAND_LPARAM(lParam))) {
+        // Queued as every command from outside: a key pressed while a message box or the Open
+        // dialog is up waits for it to close.
+        if (!onMediaCommand(GET_APPCOMMAND_LPARAM(lParam))) {
             return false;
         }
         result = TRUE;
@@ -125,7 +128,7 @@ bool MainWindow::handleDesktopMessage(UINT message, WPARAM wParam, LPARAM lParam
         result = TRUE;
         return true;
     case WM_ENABLE:
-        // A message box or the Open dialog has gone: lists that came meanwhile are opened.
+        // A message box or the Open dialog has gone: what came meanwhile runs now.
         if (wParam != FALSE && !commands_.empty()) {
             PostMessageW(window_, kRunQueuedCommands, 0, 0);
         }

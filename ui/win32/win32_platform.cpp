@@ -1,6 +1,7 @@
 #include "ui/win32/win32_platform.h"
 
 #include "platform/win32/wide_text.h"
+#include "playback/play_clock.h"
 
 #include <commdlg.h>
 
@@ -9,7 +10,6 @@
 namespace velquist::win32 {
 namespace {
 
-constexpr UINT kTickMilliseconds = 1000;
 // Room for the longest path the dialog can give back.
 constexpr std::size_t kPathCapacity = 32768;
 
@@ -60,7 +60,7 @@ std::optional<std::string> Win32Platform::showOpenDialog(const std::string& titl
 void Win32Platform::setClockRunning(bool on) {
     if (on) {
         // Setting a running timer again replaces it: the entry's first second is whole.
-        SetTimer(window_, kClockTimer, kTickMilliseconds, nullptr);
+        SetTimer(window_, kClockTimer, kPlayClockTickMs, nullptr);
     } else {
         KillTimer(window_, kClockTimer);
     }
