@@ -36,27 +36,72 @@ TEST_P(NowPlayingTable, TellsTheEntryThatPlays) {
     EXPECT_EQ(nowPlaying(form.state()), c.expected);
 }
 
-NowPlaying playing(std::int64_t entry, const std::string& name, const std::string& path,
-                   std::int64_t position, std::optional<std::int64_t> length) {
-    return {true, entry, name, path, position, length};
+// The clock stopped with entry `entry` current: nothing plays.
+NowPlaying stoppedOn(std::int64_t entry) {
+    NowPlaying stopped;
+    stopped.entry = entry;
+    return stopped;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     States, NowPlayingTable,
     ::testing::Values(
-        NowPlayingCase{"BeforePlay", "", {false, 0, {}, {}, 0, {}}},
-        NowPlayingCase{"FirstEntryJustStarted", "play", playing(0, "a.spc", "/lists/a.spc", 0, 2)},
-        NowPlayingCase{"SecondEntryCounting", "play; tick 3",
-                       playing(1, "sub\\b.spc", "/lists/sub/b.spc", 1, 90)},
-        NowPlayingCase{"ATimeOfLetters", "play; time 1a",
-                       playing(0, "a.spc", "/lists/a.spc", 0, {})},
-        NowPlayingCase{"AnEmptyTime", "play; time ", playing(0, "a.spc", "/lists/a.spc", 0, {})},
+        NowPlayingCase{.name = "BeforePlay", .script = "", .expected = stoppedOn(0)},
+        NowPlayingCase{.name = "FirstEntryJustStarted",
+                       .script = "play",
+                       .expected = NowPlaying{.playing = true,
+                                              .entry = 0,
+                                              .name = "a.spc",
+                                              .path = "/lists/a.spc",
+                                              .position = 0,
+                                              .length = 2}},
+        NowPlayingCase{.name = "SecondEntryCounting",
+                       .script = "play; tick 3",
+                       .expected = NowPlaying{.playing = true,
+                                              .entry = 1,
+                                              .name = "sub\\b.spc",
+                                              .path = "/lists/sub/b.spc",
+                                              .position = 1,
+                                              .length = 90}},
+        NowPlayingCase{.name = "ATimeOfLetters",
+                       .script = "play; time 1a",
+                       .expected = NowPlaying{.playing = true,
+                                              .entry = 0,
+                                              .name = "a.spc",
+                                              .path = "/lists/a.spc",
+                                              .position = 0,
+                                              .length = std::nullopt}},
+        NowPlayingCase{.name = "AnEmptyTime",
+                       .script = "play; time ",
+                       .expected = NowPlaying{.playing = true,
+                                              .entry = 0,
+                                              .name = "a.spc",
+                                              .path = "/lists/a.spc",
+                                              .position = 0,
+                                              .length = std::nullopt}},
         // The file that was started plays on, wherever the current directory goes.
-        NowPlayingCase{"NoCurrentDirectory", "play", playing(0, "a.spc", "/lists/a.spc", 0, 2), ""},
-        NowPlayingCase{"ListOfAnotherFolderOpened", "play; open /other/more.spl c.spc,005|",
-                       playing(0, "a.spc", "/lists/a.spc", 0, 2), "/other"},
-        NowPlayingCase{"AfterTheLastEntry", "play; tick 2; tick 90", {false, 1, {}, {}, 0, {}}},
-        NowPlayingCase{"Stopped", "play; tick; stop", {false, 0, {}, {}, 0, {}}}),
+        NowPlayingCase{.name = "NoCurrentDirectory",
+                       .script = "play",
+                       .expected = NowPlaying{.playing = true,
+                                              .entry = 0,
+                                              .name = "a.spc",
+                                              .path = "/lists/a.spc",
+                                              .position = 0,
+                                              .length = 2},
+                       .cwdAfterwards = ""},
+        NowPlayingCase{.name = "ListOfAnotherFolderOpened",
+                       .script = "play; open /other/more.spl c.spc,005|",
+                       .expected = NowPlaying{.playing = true,
+                                              .entry = 0,
+                                              .name = "a.spc",
+                                              .path = "/lists/a.spc",
+                                              .position = 0,
+                                              .length = 2},
+                       .cwdAfterwards = "/other"},
+        NowPlayingCase{.name = "AfterTheLastEntry",
+                       .script = "play; tick 2; tick 90",
+                       .expected = stoppedOn(1)},
+        NowPlayingCase{.name = "Stopped", .script = "play; tick; stop", .expected = stoppedOn(0)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
