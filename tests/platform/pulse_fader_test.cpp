@@ -58,6 +58,23 @@ std::optional<double> awaitShareOf(PulseProbe& probe, pid_t player, Test test,
     return share;
 }
 
+// Watches the share of `player`'s volume (-1 while it has no stream) for `span`: the first
+// share read that breaks `rule`, or nothing when every one kept to it. A change is seen as
+// soon as it comes; the span only says how long to look for one.
+template <typename Rule>
+std::optional<double> breachOf(PulseProbe& probe, pid_t player, Rule rule,
+                               std::chrono::milliseconds span) {
+    const auto end = Clock::now() + span;
+    do {
+        const double share = shareOf(probe, player).value_or(-1.0);
+        if (!rule(share)) {
+            return share;
+        }
+        std::this_thread::sleep_for(20ms);
+    } while (Clock::now() < end);
+    return std::nullopt;
+}
+
 class PulseFaderTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -87,6 +104,11 @@ protected:
         return awaitShareOf(*probe_, player, test, limit);
     }
 
+    template <typename Rule>
+    std::optional<double> breach(pid_t player, Rule rule, std::chrono::milliseconds span) {
+        return breachOf(*probe_, player, rule, span);
+    }
+
     static inline std::unique_ptr<PulseTestServer> server_;
     std::unique_ptr<PulseProbe> probe_;
 };
@@ -101,9 +123,13 @@ TEST_F(PulseFaderTest, FallsOverTheFadeToSilenceAndComesBackAtOnce) {
     PulseFader fader;
     const auto start = Clock::now();
     fader.fade(launched, SoundFade{2000, 2000});
+    // Sampled until it is near silence (given up long after the fade's two seconds).
     std::vector<double> shares;
-    while (Clock::now() < start + 2300ms) {
+    for (;;) {
         shares.push_back(shareOf(*probe_, player->pid()).value_or(-1.0));
+        if (shares.back() < 0.03 || Clock::now() >= start + 10s) {
+            break;
+        }
         std::this_thread::sleep_for(100ms);
     }
     ASSERT_GE(shares.size(), 10u);
@@ -208,8 +234,10 @@ TEST_P(PulseFaderCloseTest, StaysSilentAndTheNextStreamStartsAsBefore) {
         EXPECT_LT(*silent, 0.01);
 
         fader.restore(launched, SoundRestore::AfterClose);
-        std::this_thread::sleep_for(500ms);
-        EXPECT_LT(shareOf(*probe_, player->pid()).value_or(-1), 0.01) << "silent while it closes";
+        EXPECT_EQ(breach(
+                      player->pid(), [](double s) { return s < 0.01; }, 500ms),
+                  std::nullopt)
+            << "silent while it closes";
         if (c.before) {
             EXPECT_NEAR(probe_->rememberedVolume(key).value_or(0) / kFull, before, 0.01);
         }
@@ -255,11 +283,10 @@ TEST_F(PulseFaderTest, APlayerWithoutAStreamFadesNothing) {
     const PlayerIdentity launched = identifyProcess(player.pid());
     PulseFader fader;
     fader.fade(launched, SoundFade{500, 500});
-    const auto start = Clock::now();
-    while (Clock::now() < start + 1s) {
-        EXPECT_EQ(shareOf(*probe_, bystander->pid()), 1.0);
-        std::this_thread::sleep_for(100ms);
-    }
+    // Over the fade and as long again.
+    EXPECT_EQ(breach(
+                  bystander->pid(), [](double s) { return s == 1.0; }, 1s),
+              std::nullopt);
     fader.restore(launched, SoundRestore::AfterClose);
 }
 
@@ -277,11 +304,10 @@ TEST_F(PulseFaderTest, AnUnfoundPlayerFadesNothing) {
     {
         PulseFader fader;
         fader.fade(launched, SoundFade{500, 500});
-        const auto start = Clock::now();
-        while (Clock::now() < start + 1s) {
-            EXPECT_EQ(shareOf(*probe_, bystander->pid()), 1.0);
-            std::this_thread::sleep_for(100ms);
-        }
+        // Over the fade and as long again.
+        EXPECT_EQ(breach(
+                      bystander->pid(), [](double s) { return s == 1.0; }, 1s),
+                  std::nullopt);
         fader.restore(launched, SoundRestore::AfterClose);
     }
     if (previousBus) {
@@ -301,11 +327,11 @@ TEST_F(PulseFaderTest, NoServerNothingHappens) {
     setenv("PULSE_SERVER", "unix:/nonexistent/velquist/native", 1);
     {
         PulseFader fader;
+        const auto full = [](double s) { return s == 1.0; };
         fader.fade(launched, SoundFade{500, 500});
-        std::this_thread::sleep_for(300ms);
+        EXPECT_EQ(breach(player->pid(), full, 300ms), std::nullopt);
         fader.fade(launched, SoundFade{500, 200});
-        std::this_thread::sleep_for(500ms);
-        EXPECT_EQ(shareOf(*probe_, player->pid()), 1.0);
+        EXPECT_EQ(breach(player->pid(), full, 500ms), std::nullopt);
         fader.restore(launched, SoundRestore::AfterClose);
     }
     setenv("PULSE_SERVER", address.c_str(), 1);

@@ -24,10 +24,10 @@ const PlayerIdentity kUsersOwn{900, 3};
 
 struct EndingCase {
     const char* name;
-    PlayerIdentity launched; // what the launch tells of the entry's player
-    std::function<void(RecordingPlatform&)> world;
-    Strings endings;
-    bool movedOn; // the entry ended and the next one started
+    PlayerIdentity launched;                       // what the launch tells of the entry's player
+    std::function<void(RecordingPlatform&)> world; // what the system holds
+    Strings endings{};    // the players closed, quit, stopped or asked to end
+    bool movedOn = false; // the entry ended and the next one started
 };
 
 class PlayerEnding : public ::testing::TestWithParam<EndingCase> {};
@@ -116,96 +116,107 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Rule 1: of two windows with the entry's title, the entry's own player's, though the
         // user's own copy is in front.
-        EndingCase{"TitledWindowOfTheEntrysPlayerFirst",
-                   kStarted,
-                   [](RecordingPlatform& p) {
-                       p.stackedWindows = {{"a.spc - WinSPC", 5}, {"a.spc - WinSPC", 6}};
-                       p.windowOwners = {{5, kUsersOwn.process}, {6, kStarted.process}};
-                   },
-                   {"close 6"},
-                   true},
-        EndingCase{"TitledWindowHighestWhenThePlayerIsUnknown",
-                   {},
-                   [](RecordingPlatform& p) {
-                       p.stackedWindows = {{"a.spc - WinSPC", 5}, {"a.spc - WinSPC", 6}};
-                       p.windowOwners = {{5, kUsersOwn.process}, {6, kStarted.process}};
-                   },
-                   {"close 5"},
-                   true},
+        EndingCase{.name = "TitledWindowOfTheEntrysPlayerFirst",
+                   .launched = kStarted,
+                   .world =
+                       [](RecordingPlatform& p) {
+                           p.stackedWindows = {{"a.spc - WinSPC", 5}, {"a.spc - WinSPC", 6}};
+                           p.windowOwners = {{5, kUsersOwn.process}, {6, kStarted.process}};
+                       },
+                   .endings = {"close 6"},
+                   .movedOn = true},
+        EndingCase{.name = "TitledWindowHighestWhenThePlayerIsUnknown",
+                   .launched = {},
+                   .world =
+                       [](RecordingPlatform& p) {
+                           p.stackedWindows = {{"a.spc - WinSPC", 5}, {"a.spc - WinSPC", 6}};
+                           p.windowOwners = {{5, kUsersOwn.process}, {6, kStarted.process}};
+                       },
+                   .endings = {"close 5"},
+                   .movedOn = true},
         // Rule 2: the started player's own window, whatever its title.
-        EndingCase{"WindowOfTheStartedPlayer",
-                   kStarted,
-                   [](RecordingPlatform& p) { p.windowsByPlayer[101] = 1010; },
-                   {"close 1010"},
-                   true},
+        EndingCase{.name = "WindowOfTheStartedPlayer",
+                   .launched = kStarted,
+                   .world = [](RecordingPlatform& p) { p.windowsByPlayer[101] = 1010; },
+                   .endings = {"close 1010"},
+                   .movedOn = true},
         // Rule 3: no window; the started player offers the control and is asked to quit.
-        EndingCase{"StartedPlayerWithoutWindowQuits",
-                   kStarted,
-                   [](RecordingPlatform& p) { p.playersWithControl = {101}; },
-                   {"quit 101"},
-                   true},
+        EndingCase{.name = "StartedPlayerWithoutWindowQuits",
+                   .launched = kStarted,
+                   .world = [](RecordingPlatform& p) { p.playersWithControl = {101}; },
+                   .endings = {"quit 101"},
+                   .movedOn = true},
         // Rule 4: neither window nor control: its processes are asked to end.
-        EndingCase{"StartedPlayerWithNeitherIsAskedToEnd",
-                   kStarted,
-                   [](RecordingPlatform&) {},
-                   {"terminate 101"},
-                   true},
+        EndingCase{.name = "StartedPlayerWithNeitherIsAskedToEnd",
+                   .launched = kStarted,
+                   .world = [](RecordingPlatform&) {},
+                   .endings = {"terminate 101"},
+                   .movedOn = true},
         // The desktop started the application by name: the player it found started after
         // the launch, so it is Velquist's to close.
-        EndingCase{"ApplicationStartedByNameIsClosed",
-                   startedByName(),
-                   [](RecordingPlatform& p) {
-                       p.foundPlayers[0] = {{300, 8}, true};
-                       p.windowsByPlayer[300] = 3000;
-                   },
-                   {"close 3000"},
-                   true},
+        EndingCase{.name = "ApplicationStartedByNameIsClosed",
+                   .launched = startedByName(),
+                   .world =
+                       [](RecordingPlatform& p) {
+                           p.foundPlayers[0] = {{300, 8}, true};
+                           p.windowsByPlayer[300] = 3000;
+                       },
+                   .endings = {"close 3000"},
+                   .movedOn = true},
         // The file was handed to the user's own player: it is only asked to stop, its
         // window is never closed, it is never quit or asked to end (the endings are compared
         // whole, so any of those would show).
-        EndingCase{"UsersOwnPlayerIsOnlyStopped",
-                   handedOver(),
-                   [](RecordingPlatform& p) {
-                       p.foundPlayers[0] = {kUsersOwn, false};
-                       p.windowsByPlayer[kUsersOwn.process] = 9000;
-                       p.playersWithControl = {kUsersOwn.process};
-                   },
-                   {"stop 900"},
-                   true},
+        EndingCase{.name = "UsersOwnPlayerIsOnlyStopped",
+                   .launched = handedOver(),
+                   .world =
+                       [](RecordingPlatform& p) {
+                           p.foundPlayers[0] = {kUsersOwn, false};
+                           p.windowsByPlayer[kUsersOwn.process] = 9000;
+                           p.playersWithControl = {kUsersOwn.process};
+                       },
+                   .endings = {"stop 900"},
+                   .movedOn = true},
         // A launcher process that handed the file on and exited: the player found is the
         // user's own all the same.
-        EndingCase{"LauncherHandedTheFileToTheUsersOwnPlayer",
-                   kStarted,
-                   [](RecordingPlatform& p) {
-                       p.foundPlayers[101] = {kUsersOwn, false};
-                       p.windowsByPlayer[kUsersOwn.process] = 9000;
-                       p.playersWithControl = {kUsersOwn.process};
-                   },
-                   {"stop 900"},
-                   true},
+        EndingCase{.name = "LauncherHandedTheFileToTheUsersOwnPlayer",
+                   .launched = kStarted,
+                   .world =
+                       [](RecordingPlatform& p) {
+                           p.foundPlayers[101] = {kUsersOwn, false};
+                           p.windowsByPlayer[kUsersOwn.process] = 9000;
+                           p.playersWithControl = {kUsersOwn.process};
+                       },
+                   .endings = {"stop 900"},
+                   .movedOn = true},
         // The user's own player that offers no control is left alone, and the list stops.
-        EndingCase{"UsersOwnPlayerWithoutControlIsLeftAlone",
-                   handedOver(),
-                   [](RecordingPlatform& p) {
-                       p.foundPlayers[0] = {kUsersOwn, false};
-                       p.windowsByPlayer[kUsersOwn.process] = 9000;
-                   },
-                   {},
-                   false},
+        EndingCase{.name = "UsersOwnPlayerWithoutControlIsLeftAlone",
+                   .launched = handedOver(),
+                   .world =
+                       [](RecordingPlatform& p) {
+                           p.foundPlayers[0] = {kUsersOwn, false};
+                           p.windowsByPlayer[kUsersOwn.process] = 9000;
+                       },
+                   .endings = {},
+                   .movedOn = false},
         // The process number now belongs to another program (another start time), so the
         // system finds no player: that program's window is not closed, nothing is asked of
         // it, and the clock stops quietly.
-        EndingCase{"ReusedProcessNumberIsLeftAlone",
-                   kStarted,
-                   [](RecordingPlatform& p) {
-                       p.foundPlayers[101] = {};
-                       p.windowsByPlayer[101] = 1010;
-                       p.playersWithControl = {101};
-                   },
-                   {},
-                   false},
+        EndingCase{.name = "ReusedProcessNumberIsLeftAlone",
+                   .launched = kStarted,
+                   .world =
+                       [](RecordingPlatform& p) {
+                           p.foundPlayers[101] = {};
+                           p.windowsByPlayer[101] = 1010;
+                           p.playersWithControl = {101};
+                       },
+                   .endings = {},
+                   .movedOn = false},
         // Rule 5: the user closed the player: nothing is found and the clock stops quietly.
-        EndingCase{"GonePlayerStopsTheClock", handedOver(), [](RecordingPlatform&) {}, {}, false}),
+        EndingCase{.name = "GonePlayerStopsTheClock",
+                   .launched = handedOver(),
+                   .world = [](RecordingPlatform&) {},
+                   .endings = {},
+                   .movedOn = false}),
     [](const ::testing::TestParamInfo<EndingCase>& info) { return info.param.name; });
 
 } // namespace

@@ -63,6 +63,10 @@ private slots:
 private:
     // Runs the actions, each word one: open, play, tick, next, stop, resume.
     void act(const QString& actions);
+    // Calls a command of the player interface and waits until the window has run it.
+    void command(const QString& method);
+    // Waits until the window has run every command the bus has queued so far.
+    void awaitQueuedCommands();
     QDBusMessage call(const QString& interface, const QString& method,
                       const QVariantList& arguments = {});
     QVariantMap playerProperties();
@@ -105,16 +109,30 @@ void MprisTest::act(const QString& actions) {
             window_->form().Timer1_Timer();
             window_->showState();
         } else if (action == QLatin1String("next")) {
-            call(kPlayer, QStringLiteral("Next"));
+            command(QStringLiteral("Next"));
         } else if (action == QLatin1String("stop")) {
-            call(kPlayer, QStringLiteral("Stop"));
+            command(QStringLiteral("Stop"));
         } else if (action == QLatin1String("resume")) {
-            call(kPlayer, QStringLiteral("PlayPause"));
+            command(QStringLiteral("PlayPause"));
         } else {
             QFAIL(qPrintable(QStringLiteral("unknown action ") + action));
         }
     }
-    QTest::qWait(50); // commands run from the event loop, after the call is answered
+}
+
+// The call is answered at once; the command runs from the window's event loop, which shows
+// the state after each command it runs.
+void MprisTest::command(const QString& method) {
+    QSignalSpy shown(window_, &MainWindow::stateShown);
+    call(kPlayer, method);
+    QVERIFY(shown.count() > 0 || shown.wait(30000));
+}
+
+// Commands run one at a time in the order they came: once a Stop, which does nothing while
+// nothing plays, has run, so has every command queued before it.
+void MprisTest::awaitQueuedCommands() {
+    QVERIFY(!window_->form().state().clockOn);
+    command(QStringLiteral("Stop"));
 }
 
 // A call through the client connection; the window answers from this thread's event loop.
@@ -284,7 +302,7 @@ void MprisTest::onlyLocalFileAddressesAreOpened() {
         QCOMPARE(reply.type(), QDBusMessage::ErrorMessage);
         QCOMPARE(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"));
         QVERIFY(!reply.errorMessage().isEmpty());
-        QTest::qWait(50);
+        awaitQueuedCommands();
         QVERIFY(system_->log.empty());
         return;
     }
@@ -305,7 +323,7 @@ void MprisTest::aSecondStartHandsOverInOneCall() {
              {QStringList{"file:///other/one.spl", "file://elsewhere/x.spl"}, token});
     QCOMPARE(refused.errorName(), QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"));
     QVERIFY(refused.errorMessage().contains(QLatin1String("file://elsewhere/x.spl")));
-    QTest::qWait(50);
+    awaitQueuedCommands();
     QVERIFY(system_->log.empty());
 
     const QDBusMessage opened =

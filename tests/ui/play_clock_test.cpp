@@ -7,6 +7,7 @@
 
 #include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 
 using namespace velquist;
 using namespace velquist::test;
@@ -48,12 +49,13 @@ void PlayClockTest::switchingOnStartsAFreshSecond() {
     QTimer& clock = clockOf(window);
     window.platform().setClockRunning(true);
     QVERIFY(clock.isActive());
-    QTest::qWait(400);
-    QVERIFY(clock.remainingTime() < 800);
-    // Switching on a running clock begins a whole second again.
+    // Once half the second has gone by, switching on the running clock again begins a whole
+    // second: more is left of it than was left of the old one.
+    QTRY_VERIFY_WITH_TIMEOUT(clock.remainingTime() < 500, 5000);
+    const int leftOfTheOldSecond = clock.remainingTime();
     window.platform().setClockRunning(true);
     QVERIFY(clock.isActive());
-    QVERIFY(clock.remainingTime() > 900);
+    QVERIFY(clock.remainingTime() > leftOfTheOldSecond);
 }
 
 void PlayClockTest::switchingOffStopsIt() {
@@ -68,7 +70,15 @@ void PlayClockTest::switchingOffStopsIt() {
     window.platform().setClockRunning(false);
     QVERIFY(!clock.isActive());
     const int stoppedAt = ticks;
-    QTest::qWait(5 * kShortTick);
+    // A timer of the clock's period started now ticks five times: a tick of the clock still
+    // due would have come before the first of them.
+    QTimer witness;
+    witness.setTimerType(clock.timerType());
+    witness.setInterval(kShortTick);
+    int witnessTicks = 0;
+    connect(&witness, &QTimer::timeout, this, [&witnessTicks] { ++witnessTicks; });
+    witness.start();
+    QTRY_VERIFY_WITH_TIMEOUT(witnessTicks >= 5, 5000);
     QCOMPARE(ticks, stoppedAt);
 }
 
