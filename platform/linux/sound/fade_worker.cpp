@@ -305,6 +305,7 @@ void PulseFader::Worker::putBackAtExit() {
         return;
     }
     for (FadedPlayer& faded : players_) {
+        // Heard again, but for a player that is closing: it stays silent as it goes.
         if (faded.fade.end()) {
             for (FadedStream& stream : faded.streams) {
                 setVolume(faded, stream, 1.0);
