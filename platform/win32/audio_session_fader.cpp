@@ -1,7 +1,7 @@
 #include "platform/win32/audio_session_fader.h"
 
-#include "platform/fade_course.h"
 #include "platform/fade_level.h"
+#include "platform/player_fade.h"
 #include "platform/win32/audio_sessions.h"
 #include "platform/win32/process_windows.h"
 
@@ -57,9 +57,8 @@ struct Job {
     // Written by the calls and read by the worker, under the mutex.
     PlayerIdentity player;
     HANDLE process; // the fader's own handle: the number stays the player's while it is held
-    FadeCourse course;
-    std::optional<SoundRestore> restore;
-    std::int64_t restoreAskedMs = 0;
+    PlayerFade fade;
+    std::int64_t restoreAskedMs = 0; // when the fade was last ended
     // Nothing to fade: Windows cannot list the sessions. Set by the worker.
     bool givenUp = false;
 
@@ -67,7 +66,7 @@ struct Job {
     std::map<std::wstring, FadedSession> sessions; // by session id
     std::map<std::wstring, float> originalByImage; // the volume before the fade, by executable
     std::int64_t nextLookMs = 0;
-    bool silenced = false;
+    PlayerFade::Phase heldFor = PlayerFade::Phase::Falling; // the ending it was silenced for
 };
 
 // Windows remembers the volume of each program's sessions, by its executable, and gives it to
@@ -107,6 +106,13 @@ void setVolume(FadedSession& session, float volume) {
     }
 }
 
+// The sessions of `job` at `level` of their volume before the fade.
+void setLevel(Job& job, double level) {
+    for (auto& [id, session] : job.sessions) {
+        setVolume(session, static_cast<float>(session.original * amplitudeOf(level)));
+    }
+}
+
 void putBack(Job& job) {
     for (auto& [id, session] : job.sessions) {
         session.volume->SetMasterVolume(session.original, nullptr);
@@ -131,6 +137,8 @@ public:
                 stopping = shared_.stopping;
             }
             if (stopping) {
+                // Every player's, a closing one's too: Windows gives the volume its session
+                // ends with to the program's next start.
                 for (const auto& job : jobs) {
                     putBack(*job);
                 }
@@ -162,7 +170,7 @@ private:
     // One step of `job`'s fade; true while it fades.
     bool step(Job& job, const std::vector<std::shared_ptr<Job>>& jobs) {
         const std::int64_t now = nowMs();
-        std::optional<SoundRestore> restore;
+        PlayerFade::Phase phase = PlayerFade::Phase::Falling;
         std::int64_t askedAt = 0;
         double level = 1.0;
         {
@@ -170,12 +178,13 @@ private:
             if (job.givenUp) {
                 return false;
             }
-            restore = job.restore;
+            job.fade.advance(now);
+            phase = job.fade.phase();
             askedAt = job.restoreAskedMs;
-            level = job.course.levelAt(now);
+            level = job.fade.levelAt(now);
         }
-        if (!restore) {
-            job.silenced = false;
+        if (phase == PlayerFade::Phase::Falling) {
+            job.heldFor = PlayerFade::Phase::Falling;
             if (now >= job.nextLookMs) {
                 job.nextLookMs = now + kLookAgainMs;
                 if (!look(job, jobs) && job.sessions.empty()) {
@@ -183,43 +192,27 @@ private:
                     return false;
                 }
             }
-            for (auto& [id, session] : job.sessions) {
-                setVolume(session, static_cast<float>(session.original * amplitudeOf(level)));
-            }
+            setLevel(job, level);
             return true;
         }
         if (job.sessions.empty()) {
             finish(job); // no volume was lowered
             return false;
         }
-        switch (*restore) {
-        case SoundRestore::AtOnce:
+        if (phase == PlayerFade::Phase::Over) {
+            // Back at once, or the player has had its time to stop or end. An ended player's
+            // sessions are put back too, for what Windows remembers.
             putBack(job);
             finish(job);
-            break;
-        case SoundRestore::AfterStop:
-            // The volume stays where the fade left it until the player has stopped.
-            if (now >= askedAt + fade_timing::kStoppedAfterMs) {
-                putBack(job);
-                finish(job);
-            }
-            break;
-        case SoundRestore::AfterClose:
-            if (!job.silenced) {
-                // Silent while it closes, however far the fade had gone.
-                job.silenced = true;
-                for (auto& [id, session] : job.sessions) {
-                    setVolume(session, 0.0F);
-                }
+            return false;
+        }
+        if (job.heldFor != phase) {
+            // Silent while it stops or closes, however far the fade had gone.
+            job.heldFor = phase;
+            setLevel(job, level);
+            if (phase == PlayerFade::Phase::Closing) {
                 rememberVolumes(job, askedAt);
             }
-            // Still there now, the player refused to end and plays on: it is heard again.
-            // An ended player's sessions are put back too, for what Windows remembers.
-            if (now >= askedAt + fade_timing::kClosedAfterMs) {
-                putBack(job);
-                finish(job);
-            }
-            break;
         }
         return false;
     }
@@ -340,7 +333,7 @@ private:
     void giveUp(Job& job) {
         std::lock_guard lock(shared_.mutex);
         job.givenUp = true;
-        if (job.restore) {
+        if (!job.fade.falling()) {
             eraseLocked(job);
         }
     }
@@ -439,14 +432,12 @@ void AudioSessionFader::fade(const PlayerIdentity& player, HANDLE process, const
             if (job->givenUp) {
                 return;
             }
-            if (job->restore) {
-                // Fading again before the volume went back: from the volume before the fade.
-                job->restore.reset();
-                job->course = FadeCourse{};
+            if (!job->fade.falling()) {
+                // Fading again before the volume went back: the worker steps it at once.
                 shared_->poked = true;
                 shared_->wake.notify_all();
             }
-            job->course.follow(fade, now);
+            job->fade.follow(fade, now);
             return;
         }
         HANDLE own = nullptr;
@@ -455,7 +446,7 @@ void AudioSessionFader::fade(const PlayerIdentity& player, HANDLE process, const
             return;
         }
         auto job = std::make_shared<Job>(player, own);
-        job->course.follow(fade, now);
+        job->fade.follow(fade, now);
         shared_->jobs.push_back(std::move(job));
         shared_->poked = true;
         shared_->wake.notify_all();
@@ -486,8 +477,9 @@ void AudioSessionFader::restore(const PlayerIdentity& player, SoundRestore when)
         shared_->jobs.erase(std::find(shared_->jobs.begin(), shared_->jobs.end(), job));
         return;
     }
-    job->restore = when;
-    job->restoreAskedMs = nowMs();
+    const std::int64_t now = nowMs();
+    job->fade.restore(when, now);
+    job->restoreAskedMs = now;
     shared_->poked = true;
     shared_->wake.notify_all();
 }

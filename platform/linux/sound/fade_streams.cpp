@@ -76,7 +76,7 @@ void PulseFader::Worker::disconnect() {
         faded.changedKeys.clear();
         faded.putBackDue = false;
     }
-    std::erase_if(players_, [](const FadedPlayer& p) { return p.phase != FadePhase::Fading; });
+    std::erase_if(players_, [](const FadedPlayer& p) { return !p.fade.falling(); });
     const std::lock_guard lock(mutex_);
     if (loop_ != nullptr) {
         pa_mainloop_free(loop_);
@@ -177,7 +177,7 @@ void PulseFader::Worker::adoptStream(const pa_sink_input_info& info) {
         }
     }
     for (FadedPlayer& faded : players_) {
-        if (faded.phase != FadePhase::Fading || !streamOfPlayer(info.proplist, faded.player)) {
+        if (!faded.fade.falling() || !streamOfPlayer(info.proplist, faded.player)) {
             continue;
         }
         FadedStream stream;
@@ -188,7 +188,7 @@ void PulseFader::Worker::adoptStream(const pa_sink_input_info& info) {
         faded.streams.push_back(stream);
         if (canChangeVolumes()) {
             setVolume(faded, faded.streams.back(),
-                      faded.course.levelAt(millisecondsOf(Clock::now())));
+                      faded.fade.levelAt(millisecondsOf(Clock::now())));
         }
         return;
     }
@@ -210,7 +210,7 @@ FadedStream* PulseFader::Worker::findStream(std::uint32_t index) {
 // now on; the fade goes on from it.
 void PulseFader::Worker::followVolume(FadedPlayer& faded, FadedStream& stream,
                                       const pa_cvolume& volume) {
-    if (faded.phase != FadePhase::Fading || same(volume, stream.original) ||
+    if (!faded.fade.falling() || same(volume, stream.original) ||
         std::any_of(stream.sent.begin(), stream.sent.end(),
                     [&](const pa_cvolume& sent) { return same(volume, sent); })) {
         return;
@@ -222,7 +222,7 @@ void PulseFader::Worker::followVolume(FadedPlayer& faded, FadedStream& stream,
         changed->second.volume = volume;
     }
     if (canChangeVolumes()) {
-        setVolume(faded, stream, faded.course.levelAt(millisecondsOf(Clock::now())));
+        setVolume(faded, stream, faded.fade.levelAt(millisecondsOf(Clock::now())));
     }
 }
 
@@ -238,7 +238,7 @@ void PulseFader::Worker::dropStream(std::uint32_t index) {
         // A closing stream may have had its silence remembered as it went: the volume from
         // before is written back once more.
         const auto changed = faded.changedKeys.find(key);
-        if (faded.phase != FadePhase::Fading && changed != faded.changedKeys.end()) {
+        if (!faded.fade.falling() && changed != faded.changedKeys.end()) {
             remembered_.putBack(context_, {changed->second}, pending_);
         }
     }

@@ -1,6 +1,5 @@
 #include "platform/linux/sound/fade_worker.h"
 
-#include "platform/fade_course.h"
 #include "platform/linux/sound/player_streams.h"
 #include "platform/linux/sound/stream_volume.h"
 
@@ -14,8 +13,6 @@ using Clock = PulseFader::Clock;
 namespace {
 
 constexpr auto kStep = std::chrono::milliseconds(fade_timing::kStepMs);
-constexpr auto kStoppedAfter = std::chrono::milliseconds(fade_timing::kStoppedAfterMs);
-constexpr auto kClosedAfter = std::chrono::milliseconds(fade_timing::kClosedAfterMs);
 constexpr auto kPutBackAgain = 300ms;
 // How long the server's answers are awaited before the connection ends regardless.
 constexpr auto kAnswersAwaited = 2s;
@@ -88,12 +85,7 @@ void PulseFader::Worker::startFade(const FadeCommand& command) {
             listStreams();
         }
     }
-    if (faded->phase != FadePhase::Fading) {
-        // Fading again after the volume went back: from the volume before the fade.
-        faded->course = FadeCourse{};
-    }
-    faded->phase = FadePhase::Fading;
-    faded->course.follow(command.fade, millisecondsOf(command.at));
+    faded->fade.follow(command.fade, millisecondsOf(command.at));
 }
 
 void PulseFader::Worker::endFade(const FadeCommand& command) {
@@ -109,23 +101,11 @@ void PulseFader::Worker::endFade(const FadeCommand& command) {
         return;
     }
     faded->putBackDue = true;
-    switch (command.when) {
-    case SoundRestore::AtOnce:
-        for (FadedStream& stream : faded->streams) {
-            setVolume(*faded, stream, 1.0);
-        }
-        faded->phase = FadePhase::PuttingBack;
-        break;
-    case SoundRestore::AfterStop:
-    case SoundRestore::AfterClose:
-        for (FadedStream& stream : faded->streams) {
-            setVolume(*faded, stream, 0.0);
-        }
-        faded->phase =
-            command.when == SoundRestore::AfterStop ? FadePhase::Stopping : FadePhase::Closing;
-        faded->restoreAt =
-            Clock::now() + (command.when == SoundRestore::AfterStop ? kStoppedAfter : kClosedAfter);
-        break;
+    // Back at once, or silent while the player stops or ends.
+    faded->fade.restore(command.when, millisecondsOf(command.at));
+    const double level = faded->fade.levelAt(millisecondsOf(command.at));
+    for (FadedStream& stream : faded->streams) {
+        setVolume(*faded, stream, level);
     }
     putBackWhenSet();
 }
@@ -180,13 +160,13 @@ void PulseFader::Worker::putBackWhenSet() {
         if (faded.putBackDue) {
             putBackRemembered(faded);
             faded.putBackDue = false;
-            if (faded.phase == FadePhase::Stopping || faded.phase == FadePhase::Closing) {
+            if (faded.fade.held()) {
                 faded.putBackAgainAt = Clock::now() + kPutBackAgain;
             }
         }
     }
     std::erase_if(players_, [](const FadedPlayer& p) {
-        return p.phase == FadePhase::PuttingBack && !p.putBackDue;
+        return p.fade.phase() == PlayerFade::Phase::Over && !p.putBackDue;
     });
 }
 
@@ -196,11 +176,11 @@ bool PulseFader::Worker::anyStepping() const {
     }
     const Clock::time_point now = Clock::now();
     return std::any_of(players_.begin(), players_.end(), [&](const FadedPlayer& p) {
-        if (p.phase != FadePhase::Fading || !p.player.known()) {
+        if (!p.fade.falling() || !p.player.known()) {
             return false;
         }
         // Silent and every stream at silence: nothing left to do until the times change.
-        return !p.course.silentAt(millisecondsOf(now)) ||
+        return p.fade.movingAt(millisecondsOf(now)) ||
                std::any_of(p.streams.begin(), p.streams.end(),
                            [](const FadedStream& s) { return s.applied != 0.0; });
     });
@@ -208,10 +188,10 @@ bool PulseFader::Worker::anyStepping() const {
 
 void PulseFader::Worker::step(Clock::time_point now) {
     for (FadedPlayer& faded : players_) {
-        if (faded.phase != FadePhase::Fading) {
+        if (!faded.fade.falling()) {
             continue;
         }
-        const double level = faded.course.levelAt(millisecondsOf(now));
+        const double level = faded.fade.levelAt(millisecondsOf(now));
         for (FadedStream& stream : faded.streams) {
             setVolume(faded, stream, level);
         }
@@ -220,23 +200,21 @@ void PulseFader::Worker::step(Clock::time_point now) {
 
 void PulseFader::Worker::finishDue(Clock::time_point now) {
     for (FadedPlayer& faded : players_) {
-        if (faded.phase != FadePhase::Stopping && faded.phase != FadePhase::Closing) {
+        if (!faded.fade.held()) {
             continue;
         }
         if (faded.putBackAgainAt && *faded.putBackAgainAt <= now) {
             putBackRemembered(faded);
             faded.putBackAgainAt.reset();
         }
-        if (faded.restoreAt <= now) {
-            // Stopped, or still sounding when it should have ended: heard again, and what the
-            // server remembers put back once more after that.
+        if (faded.fade.advance(millisecondsOf(now))) {
+            // Heard again, and what the server remembers put back once more after that.
             for (FadedStream& stream : faded.streams) {
                 setVolume(faded, stream, 1.0);
             }
             faded.streams.clear();
             faded.putBackDue = true;
             faded.putBackAgainAt.reset();
-            faded.phase = FadePhase::PuttingBack;
         }
     }
 }
@@ -252,8 +230,8 @@ std::optional<Clock::time_point> PulseFader::Worker::nextDue() const {
         consider(*nextStep_);
     }
     for (const FadedPlayer& faded : players_) {
-        if (faded.phase == FadePhase::Stopping || faded.phase == FadePhase::Closing) {
-            consider(faded.restoreAt);
+        if (const std::optional<std::int64_t> heardAgain = faded.fade.dueAtMs()) {
+            consider(timeOf(*heardAgain));
             if (faded.putBackAgainAt) {
                 consider(*faded.putBackAgainAt);
             }
@@ -327,13 +305,13 @@ void PulseFader::Worker::putBackAtExit() {
         return;
     }
     for (FadedPlayer& faded : players_) {
-        if (faded.phase != FadePhase::Closing) {
+        // Heard again, but for a player that is closing: it stays silent as it goes.
+        if (faded.fade.end()) {
             for (FadedStream& stream : faded.streams) {
                 setVolume(faded, stream, 1.0);
             }
         }
         faded.putBackDue = true;
-        faded.phase = FadePhase::PuttingBack;
     }
     const Clock::time_point deadline = Clock::now() + kExitRestore;
     putBackWhenSet();

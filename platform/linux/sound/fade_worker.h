@@ -4,9 +4,9 @@
 // their streams on the sound server. fade_worker.cpp follows each fade and puts the volumes
 // back; fade_streams.cpp holds the connection to the server and finds the player's streams.
 
-#include "platform/fade_course.h"
 #include "platform/linux/sound/pulse_fader.h"
 #include "platform/linux/sound/remembered_volumes.h"
+#include "platform/player_fade.h"
 
 #include <pulse/context.h>
 #include <pulse/introspect.h>
@@ -25,9 +25,12 @@
 
 namespace velquist::linux_backend {
 
-// A time of the fader's clock as the fade's course counts it.
+// A time of the fader's clock as the fade counts it (milliseconds), and back.
 inline std::int64_t millisecondsOf(PulseFader::Clock::time_point at) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(at.time_since_epoch()).count();
+}
+inline PulseFader::Clock::time_point timeOf(std::int64_t milliseconds) {
+    return PulseFader::Clock::time_point(std::chrono::milliseconds(milliseconds));
 }
 
 // A call from the window's thread, with the time it was made.
@@ -51,18 +54,13 @@ struct FadedStream {
     std::deque<pa_cvolume> sent;
 };
 
-// Fading: following its course. PuttingBack: the player plays on, its volumes are back and
-// what the server remembers follows once they are set. Stopping, Closing: silent until the
-// player has stopped, or has had the time to end.
-enum class FadePhase { Fading, PuttingBack, Stopping, Closing };
-
 // One player's fade.
 struct FadedPlayer {
     PlayerIdentity launched;
     PlayerIdentity player; // not known when none was found
-    FadeCourse course;
-    FadePhase phase = FadePhase::Fading;
-    PulseFader::Clock::time_point restoreAt{};
+    // Its phase and level; once over, what the server remembers follows once the volumes
+    // are set, and then it is forgotten.
+    PlayerFade fade;
     std::vector<FadedStream> streams;
     // The keys whose remembered volume the fade changed, with their streams' volumes before.
     std::map<std::string, VolumeBefore> changedKeys;
