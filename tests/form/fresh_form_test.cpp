@@ -5,6 +5,7 @@
 #include "form/main_form.h"
 #include "form/state_view.h"
 #include "platform/fake/recording_platform.h"
+#include "playlist/scanner.h"
 #include "tests/playback/form_script.h"
 
 #include <gtest/gtest.h>
@@ -125,7 +126,7 @@ TEST_F(FreshForm, MediaControlsBeforePlayDoNothing) {
 // The scanner, run on its own, takes a text from its start: every entry whole.
 TEST_F(FreshForm, ScannerReadsATextFromItsStart) {
     form.state().txtSpc = kScannedTwoEntries;
-    const ScanResult scan = form.Command1_Click();
+    const ScanResult scan = Command1_Click(form.state());
     EXPECT_FALSE(scan.failed);
     EXPECT_EQ(form.state().cmbSpc.items(), Strings({"a.spc", "b.spc"}));
     EXPECT_EQ(form.state().cmbTime.items(), Strings({"002", "001"}));
@@ -147,7 +148,7 @@ TEST_F(FreshForm, LoadingAUsedStateAgainStartsAfresh) {
     EXPECT_EQ(platform.launchedPaths().back(), "/lists/a.spc");
 
     form.state().txtSpc = kScannedTwoEntries;
-    EXPECT_FALSE(form.Command1_Click().failed);
+    EXPECT_FALSE(Command1_Click(form.state()).failed);
     EXPECT_EQ(form.state().cmbSpc.items(), Strings({"a.spc", "b.spc", "a.spc", "b.spc"}));
     EXPECT_EQ(form.state().cmbTime.items(), Strings({"002", "001", "002", "001"}));
 }
