@@ -220,13 +220,15 @@ LRESULT sendCopyData(HWND window, ULONG_PTR kind, const std::wstring& text, std:
     return static_cast<LRESULT>(answer);
 }
 
-// The program's visible top-level windows besides its main window: a message box, say.
-int otherWindowsOf(HWND window) {
+// The program's visible top-level windows besides its main window: a message box, say; and
+// the last of them found.
+int otherWindowsOf(HWND window, HWND* found = nullptr) {
     struct Search {
         HWND main;
         DWORD process;
         int count;
-    } search{window, 0, 0};
+        HWND last;
+    } search{window, 0, 0, nullptr};
     GetWindowThreadProcessId(window, &search.process);
     EnumWindows(
         [](HWND candidate, LPARAM context) -> BOOL {
@@ -235,11 +237,42 @@ int otherWindowsOf(HWND window) {
             GetWindowThreadProcessId(candidate, &process);
             if (process == s.process && candidate != s.main && IsWindowVisible(candidate)) {
                 ++s.count;
+                s.last = candidate;
             }
             return TRUE;
         },
         reinterpret_cast<LPARAM>(&search));
+    if (found != nullptr) {
+        *found = search.last;
+    }
     return search.count;
+}
+
+// A media key pressed while a message box is up is taken, and runs once the box has gone, as
+// every command from outside the window's own controls waits for it. With no list, "Play"
+// (the button, then the key) shows the missing file's message each time.
+void checkMediaKeyWaitsForABox(HWND window, HWND play) {
+    check::setCase("media key while a message box is up");
+    CHECK_EQ(static_cast<std::int64_t>(otherWindowsOf(window)), static_cast<std::int64_t>(0));
+    PostMessageW(window, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(play), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(play));
+    HWND first = nullptr;
+    CHECK(waitUntil([&] { return otherWindowsOf(window, &first) == 1; }, 10000));
+    DWORD_PTR taken = FALSE;
+    SendMessageTimeoutW(window, WM_APPCOMMAND, reinterpret_cast<WPARAM>(window),
+                        MAKELPARAM(0, APPCOMMAND_MEDIA_PLAY), SMTO_BLOCK, 5000, &taken);
+    CHECK_EQ(static_cast<std::int64_t>(taken), static_cast<std::int64_t>(TRUE));
+    // The box the key's command shows may get the first one's handle again: the first is told
+    // apart by a caption of its own.
+    SendMessageTimeoutW(first, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"answered"), SMTO_BLOCK,
+                        5000, nullptr);
+    PostMessageW(first, WM_COMMAND, IDOK, 0);
+    HWND second = nullptr;
+    CHECK(waitUntil(
+        [&] { return otherWindowsOf(window, &second) == 1 && textOf(second) == "Velquist"; },
+        10000));
+    PostMessageW(second, WM_COMMAND, IDOK, 0);
+    CHECK(waitUntil([&] { return otherWindowsOf(window) == 0; }, 10000));
 }
 
 // Lists handed over by a second start come as WM_COPYDATA of one shape: UTF-16 paths, each
@@ -317,6 +350,7 @@ int main() {
         const std::vector<HWND> controls = checkControls(window, dpi);
         checkHandoverRefused(window);
         if (!controls.empty()) {
+            checkMediaKeyWaitsForABox(window, controls[1]);
             checkFocus(window, controls);
             checkTypedTextStaysText(controls);
         }
