@@ -40,7 +40,7 @@ void MessageBoxTest::boxLooksAsAsked_data() {
     QTest::addColumn<MessageStyle>("style");
     QTest::addColumn<QMessageBox::Icon>("icon");
     QTest::addRow("missing file, a warning") << "The file in the text box does not exist."
-                                            << MessageStyle::Warning << QMessageBox::Warning;
+                                             << MessageStyle::Warning << QMessageBox::Warning;
     QTest::addRow("failed close request, plain")
         << "Error posting message." << MessageStyle::Plain << QMessageBox::NoIcon;
     // Shown as it stands, never read as markup.
