@@ -95,16 +95,12 @@ std::vector<pid_t> startHungPeers(const char* self, int count) {
     return peers;
 }
 
-// The system as the bench needs it: files and the bus's players are the real ones; the
-// launch is only noted, and the player's window is always found and closes at once.
-class BenchSystem final : public SystemServices {
+// The players as the bench needs them: the bus's players are the real ones; the launch is
+// only noted, and the player's window is always found and closes at once.
+class BenchPlayers final : public Players {
 public:
-    explicit BenchSystem(SystemServices& native) : native_(native) {}
+    explicit BenchPlayers(Players& native) : native_(native) {}
     std::vector<Clock::time_point> starts;
-
-    // The window's way to wait goes on to the real system, whose bus calls then run off the
-    // window's thread, as in the program.
-    void waitThrough(Waiting* waiting) override { native_.waitThrough(waiting); }
 
     LaunchResult openWithSpcPlayer(const std::string& path, const std::string&) override {
         starts.push_back(Clock::now());
@@ -118,6 +114,10 @@ public:
         return native_.findEntryPlayer(launched);
     }
     WindowId findPlayerWindow(const PlayerIdentity&) override { return 0; }
+    bool postCloseRequest(WindowId) override { return true; }
+    void awaitClosingPlayer(const PlayerIdentity& launched) override {
+        native_.awaitClosingPlayer(launched);
+    }
     bool askPlayerToQuit(const PlayerIdentity& player) override {
         return native_.askPlayerToQuit(player);
     }
@@ -126,26 +126,40 @@ public:
     }
     bool terminatePlayer(const PlayerIdentity&) override { return false; }
     void releasePlayer(const PlayerIdentity&) override {}
-    void fadePlayerSound(const PlayerIdentity&, const SoundFade&) override {}
-    void restorePlayerSound(const PlayerIdentity&, SoundRestore) override {}
-    bool postCloseRequest(WindowId) override { return true; }
-    void awaitClosingPlayer(const PlayerIdentity& launched) override {
-        native_.awaitClosingPlayer(launched);
-    }
-    std::string currentDirectory() override { return native_.currentDirectory(); }
-    bool setCurrentDirectory(const std::string& folder) override {
-        return native_.setCurrentDirectory(folder);
-    }
-    std::string programFolder() override { return native_.programFolder(); }
-    bool isOrdinaryFile(const std::string& path) override { return native_.isOrdinaryFile(path); }
-    FileContents readFile(const std::string& path) override { return native_.readFile(path); }
-    PathStyle pathStyle() const override { return native_.pathStyle(); }
 
 private:
-    SystemServices& native_;
+    Players& native_;
 };
 
-void run(const char* self, SystemServices& native, const std::string& list, int hung) {
+// No sound is faded.
+class SilentSound final : public PlayerSound {
+public:
+    void fade(const PlayerIdentity&, const SoundFade&) override {}
+    void restore(const PlayerIdentity&, SoundRestore) override {}
+};
+
+// The system as the bench needs it: the real files, the bench's players and no sound.
+class BenchSystem final : public System {
+public:
+    explicit BenchSystem(System& native) : native_(native), players_(native.players()) {}
+
+    Files& files() override { return native_.files(); }
+    Players& players() override { return players_; }
+    PlayerSound& sound() override { return sound_; }
+    // The window goes on to the real system, whose bus calls then run off the window's
+    // thread, as in the program.
+    void setWindowHost(WindowHost* host) override { native_.setWindowHost(host); }
+
+    // When each entry's player was started.
+    const std::vector<Clock::time_point>& starts() const { return players_.starts; }
+
+private:
+    System& native_;
+    BenchPlayers players_;
+    SilentSound sound_;
+};
+
+void run(const char* self, System& native, const std::string& list, int hung) {
     const std::vector<pid_t> peers = startHungPeers(self, hung);
     BenchSystem system(native);
     double longestGap = 0;
@@ -160,7 +174,7 @@ void run(const char* self, SystemServices& native, const std::string& list, int 
             longestGap = std::max(longestGap, millisecondsBetween(last, now) - kProbeMilliseconds);
             last = now;
             // Done once the last entry has started and its ending has stopped the clock.
-            if (static_cast<int>(system.starts.size()) == kEntries &&
+            if (static_cast<int>(system.starts().size()) == kEntries &&
                 !window.platform().playClock().isActive()) {
                 QApplication::exit(0);
             }
@@ -175,9 +189,9 @@ void run(const char* self, SystemServices& native, const std::string& list, int 
     std::printf("%2d hung programs: window did not answer for at most %7.1f ms; next start after "
                 "the entry's time:",
                 hung, longestGap);
-    for (std::size_t i = 1; i < system.starts.size(); ++i) {
+    for (std::size_t i = 1; i < system.starts().size(); ++i) {
         std::printf(" %7.1f ms",
-                    millisecondsBetween(system.starts[i - 1], system.starts[i]) - 1000.0);
+                    millisecondsBetween(system.starts()[i - 1], system.starts()[i]) - 1000.0);
     }
     std::printf("\n");
     std::fflush(stdout);
@@ -225,7 +239,7 @@ int main(int argc, char* argv[]) {
         }
     }
 
-    const std::unique_ptr<SystemServices> native = makeNativeSystem();
+    const std::unique_ptr<System> native = makeNativeSystem();
     for (const int hung : {0, 5, 20}) {
         run(argv[0], *native, list, hung);
     }

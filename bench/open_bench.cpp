@@ -95,7 +95,7 @@ double showDropDown(QComboBox& box) {
     return elapsed;
 }
 
-Figures measureOnce(SystemServices& system, const std::string& listPath, const QStringList& names,
+Figures measureOnce(System& system, const std::string& listPath, const QStringList& names,
                     const QStringList& times) {
     Figures figures;
 
@@ -180,11 +180,11 @@ int main(int argc, char* argv[]) {
 
     // The real file system when there is a backend; else the bytes handed over up front, and
     // the file's reading is then not part of the figure.
-    std::unique_ptr<SystemServices> native = makeNativeSystem();
+    std::unique_ptr<System> native = makeNativeSystem();
     RecordingPlatform recording;
     recording.cwd = folder.path().toStdString();
     recording.fileContents[listPath] = {true, text, {}};
-    SystemServices& system = native ? *native : static_cast<SystemServices&>(recording);
+    System& system = native ? *native : static_cast<System&>(recording);
 
     QStringList names;
     QStringList times;

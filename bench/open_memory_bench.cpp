@@ -9,7 +9,7 @@
 // set size) is that list's alone.
 
 #include "core/entry_list.h"
-#include "platform/platform.h"
+#include "platform/system.h"
 #include "ui/qt/main_window.h"
 
 #include <QApplication>
@@ -57,7 +57,7 @@ double maxResidentMiB() {
 // Opens the list through a fresh window and prints the peak before and after.
 int openAndMeasure(int argc, char* argv[], const std::string& path, const char* what) {
     QApplication app(argc, argv);
-    const std::unique_ptr<SystemServices> system = makeNativeSystem();
+    const std::unique_ptr<System> system = makeNativeSystem();
     MainWindow window(*system);
     window.platform().replaceFileChooser(
         [&path](const std::string&, const std::string&, const std::string&) {

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "platform/platform.h"
+#include "platform/system.h"
+#include "platform/window_host.h"
+#include "platform/window_services.h"
 
 #include <functional>
 #include <optional>
@@ -13,14 +15,25 @@ namespace velquist {
 /// message box or the Open dialog opens, the window shows what the handler has set so far;
 /// and the Open dialog may be answered without being shown (the benchmarks drive the Open
 /// command this way). Each front end supplies the toolkit's box and dialog.
-class WindowPlatform : public WindowServices {
+///
+/// It is also the window as the system sees it (WindowHost): it hands itself to the system
+/// when it is made and takes itself back when it goes, the same way in every front end. Each
+/// front end supplies its way to wait and its native handle.
+class WindowPlatform : public WindowServices, public WindowHost {
 public:
     /// What the Open dialog answers: the chosen file's full path, or nothing on Cancel.
     using FileChooser = std::function<std::optional<std::string>(
         const std::string& title, const std::string& filterName, const std::string& pattern)>;
 
-    explicit WindowPlatform(std::function<void()> showCurrentState)
-        : showCurrentState_(std::move(showCurrentState)) {}
+    /// `system` must outlive the platform. `showCurrentState` runs before a message box or
+    /// the dialog opens, so the user sees what the handler has set so far.
+    WindowPlatform(System& system, std::function<void()> showCurrentState)
+        : system_(system), showCurrentState_(std::move(showCurrentState)) {
+        system_.setWindowHost(this);
+    }
+    ~WindowPlatform() override { system_.setWindowHost(nullptr); }
+    WindowPlatform(const WindowPlatform&) = delete;
+    WindowPlatform& operator=(const WindowPlatform&) = delete;
 
     /// Answers the Open dialog with `chooser` instead of showing it. An empty chooser brings
     /// the real dialog back.
@@ -42,6 +55,9 @@ public:
     }
 
 protected:
+    /// The system's files, for the folder the Open dialog first shows.
+    Files& files() { return system_.files(); }
+
     /// The toolkit's modal message box, titled with the program's name.
     virtual void showMessageBox(const std::string& text, MessageStyle style) = 0;
 
@@ -57,6 +73,7 @@ private:
         }
     }
 
+    System& system_;
     std::function<void()> showCurrentState_;
     FileChooser fileChooser_;
 };

@@ -3,7 +3,7 @@
 // For the backends' services that wait on other programs: the answer, got through the
 // window's way to wait.
 
-#include "platform/platform.h"
+#include "platform/window_host.h"
 
 #include <memory>
 #include <mutex>

@@ -5,7 +5,7 @@
 // level it had reached when that timing came. Times are milliseconds on any steady clock.
 
 #include "platform/fade_level.h"
-#include "platform/platform.h"
+#include "platform/platform_types.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -7,7 +7,7 @@
 // server remembers at the turns it is told of.
 
 #include "platform/fade_course.h"
-#include "platform/platform.h"
+#include "platform/platform_types.h"
 
 #include <cstdint>
 #include <optional>

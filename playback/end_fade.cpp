@@ -36,7 +36,7 @@ void takeEntryFade(WorkingState& state, const Platform& platform, const std::str
     if (!state.endFades || !state.player.followable()) {
         return;
     }
-    const FileContents file = platform.system.readFile(path);
+    const FileContents file = platform.files.readFile(path);
     if (file.ok) {
         state.fadeLengthMs = spcFadeLength(file.bytes).value_or(0);
     }
@@ -51,7 +51,7 @@ void followEndFade(WorkingState& state, const Platform& platform) {
         endEndFade(state, platform, SoundRestore::AtOnce);
         return;
     }
-    platform.system.fadePlayerSound(state.player, *fade);
+    platform.sound.fade(state.player, *fade);
     state.fading = true;
 }
 
@@ -59,7 +59,7 @@ void endEndFade(WorkingState& state, const Platform& platform, SoundRestore when
     if (!state.fading) {
         return;
     }
-    platform.system.restorePlayerSound(state.player, when);
+    platform.sound.restore(state.player, when);
     state.fading = false;
 }
 

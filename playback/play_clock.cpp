@@ -29,17 +29,17 @@ enum class Ending {
 // to stop playing.
 Ending endEntryPlayer(const std::string& title, const PlayerIdentity& launched,
                       const Platform& platform) {
-    WindowId window = platform.system.findWindow(title, launched);
+    WindowId window = platform.players.findWindow(title, launched);
     EntryPlayer player;
     if (window == 0 && launched.followable()) {
-        player = platform.system.findEntryPlayer(launched);
+        player = platform.players.findEntryPlayer(launched);
         if (player.startedByVelquist) {
-            window = platform.system.findPlayerWindow(player.process);
+            window = platform.players.findPlayerWindow(player.process);
         }
     }
     if (window != 0) {
-        if (platform.system.postCloseRequest(window)) {
-            platform.system.awaitClosingPlayer(launched);
+        if (platform.players.postCloseRequest(window)) {
+            platform.players.awaitClosingPlayer(launched);
         } else {
             platform.window.showMessage("Error posting message.", MessageStyle::Plain);
         }
@@ -49,10 +49,10 @@ Ending endEntryPlayer(const std::string& title, const PlayerIdentity& launched,
         return Ending::Gone;
     }
     if (!player.startedByVelquist) {
-        return platform.system.askPlayerToStop(player.process) ? Ending::Stopped : Ending::Missed;
+        return platform.players.askPlayerToStop(player.process) ? Ending::Stopped : Ending::Missed;
     }
-    if (platform.system.askPlayerToQuit(player.process) ||
-        platform.system.terminatePlayer(player.process)) {
+    if (platform.players.askPlayerToQuit(player.process) ||
+        platform.players.terminatePlayer(player.process)) {
         return Ending::Closed;
     }
     return Ending::Gone;

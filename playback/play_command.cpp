@@ -45,18 +45,18 @@ long long entryIndex(const WorkingState& state) {
 // be read (it was removed or unmounted): joined to an empty directory, the name would be
 // looked up from the root instead.
 std::optional<std::string> entryPath(const Platform& platform, const std::string& name) {
-    const std::string directory = platform.system.currentDirectory();
+    const std::string directory = platform.files.currentDirectory();
     if (directory.empty()) {
         return std::nullopt;
     }
-    return joinEntryPath(platform.system.pathStyle(), directory, name);
+    return joinEntryPath(platform.files.pathStyle(), directory, name);
 }
 
 } // namespace
 
 void followPlayer(WorkingState& state, const Platform& platform, const PlayerIdentity& next) {
     if (state.player.known() && state.player != next) {
-        platform.system.releasePlayer(state.player);
+        platform.players.releasePlayer(state.player);
     }
     state.player = next;
 }
@@ -68,7 +68,7 @@ void cmdPlay_Click(WorkingState& state, const Platform& platform) {
     const std::string name(state.cmbSpc.item(entryIndex(state)));
 
     const std::optional<std::string> path = entryPath(platform, name);
-    if (!path || !platform.system.isOrdinaryFile(*path)) {
+    if (!path || !platform.files.isOrdinaryFile(*path)) {
         platform.window.showMessage(kMissingFile, MessageStyle::Warning);
         return;
     }
@@ -84,7 +84,7 @@ void cmdPlay_Click(WorkingState& state, const Platform& platform) {
         return;
     }
     const LaunchResult launch =
-        platform.system.openWithSpcPlayer(*launchPath, platform.system.programFolder());
+        platform.players.openWithSpcPlayer(*launchPath, platform.files.programFolder());
     if (!launch.started) {
         platform.window.showMessage("No program could be started to play " + name + ": " +
                                         withoutFinalPeriod(launch.reason) + ".",

@@ -71,7 +71,7 @@ std::string cannotRead(const std::string& name, const std::string& reason) {
 // The list file's text with "xxxxx" in front, or why there is none. The file's bytes are
 // given back as soon as they are decoded.
 ListFileText readListText(const Platform& platform, const std::string& path) {
-    FileContents contents = platform.system.readFile(path);
+    FileContents contents = platform.files.readFile(path);
     if (contents.tooLarge) {
         constexpr std::size_t kMiB = std::size_t{1024} * 1024;
         return {false,
@@ -126,7 +126,7 @@ void cmdOpen_Click(WorkingState& state, const Platform& platform) {
 // Running out of memory anywhere after a list is chosen ends the command with a message and
 // the state, the lists and the current directory as they were.
 void openSpcList(WorkingState& state, const Platform& platform, const std::string& path) {
-    const PathStyle style = platform.system.pathStyle();
+    const PathStyle style = platform.files.pathStyle();
     std::string name;
     try {
         name = fileNameOf(style, path);
@@ -139,12 +139,12 @@ void openSpcList(WorkingState& state, const Platform& platform, const std::strin
     std::vector<std::string> warnings;
     try {
         // Entry names are relative to the list's folder, which becomes the current directory.
-        previousDirectory = platform.system.currentDirectory();
-        platform.system.setCurrentDirectory(folderOf(style, path));
+        previousDirectory = platform.files.currentDirectory();
+        platform.files.setCurrentDirectory(folderOf(style, path));
 
         ListFileText list = readListText(platform, path);
         if (!list.ok) {
-            platform.system.setCurrentDirectory(*previousDirectory);
+            platform.files.setCurrentDirectory(*previousDirectory);
             platform.window.showMessage(cannotRead(name, list.reason), MessageStyle::Warning);
             return;
         }
@@ -154,7 +154,7 @@ void openSpcList(WorkingState& state, const Platform& platform, const std::strin
     } catch (const std::bad_alloc&) {
         before.restore(state);
         if (previousDirectory) {
-            platform.system.setCurrentDirectory(*previousDirectory);
+            platform.files.setCurrentDirectory(*previousDirectory);
         }
         platform.window.showMessage(cannotRead(name, "there is not enough memory to read it"),
                                     MessageStyle::Warning);

@@ -9,7 +9,7 @@
 // decoding, scanning, both boxes taking their items, and the first drop-down.
 
 #include "core/entry_list.h"
-#include "platform/platform.h"
+#include "platform/system.h"
 #include "ui/win32/main_window.h"
 
 #include <windows.h>
@@ -80,7 +80,7 @@ void closeDropDown(HWND box) {
 
 // The whole open through the window, in milliseconds.
 double openThroughWindow(const std::string& listPath, int entries) {
-    const std::unique_ptr<velquist::SystemServices> system = velquist::makeNativeSystem();
+    const std::unique_ptr<velquist::System> system = velquist::makeNativeSystem();
     velquist::win32::MainWindow window(*system);
     if (!window.create(SW_SHOWNOACTIVATE)) {
         std::fprintf(stderr, "the window could not be created\n");

@@ -112,13 +112,13 @@ bool RecordingPlatform::terminatePlayer(const PlayerIdentity& player) {
     return true;
 }
 
-void RecordingPlatform::fadePlayerSound(const PlayerIdentity& launched, const SoundFade& fade) {
-    log.push_back("fade " + std::to_string(launched.process) + " " + std::to_string(fade.lengthMs) +
-                  "/" + std::to_string(fade.endsInMs));
+void RecordingPlatform::fade(const PlayerIdentity& launched, const SoundFade& soundFade) {
+    log.push_back("fade " + std::to_string(launched.process) + " " +
+                  std::to_string(soundFade.lengthMs) + "/" + std::to_string(soundFade.endsInMs));
     soundChanges.push_back(log.back());
 }
 
-void RecordingPlatform::restorePlayerSound(const PlayerIdentity& launched, SoundRestore when) {
+void RecordingPlatform::restore(const PlayerIdentity& launched, SoundRestore when) {
     const char* how = when == SoundRestore::AtOnce      ? "at-once"
                       : when == SoundRestore::AfterStop ? "after-stop"
                                                         : "after-close";

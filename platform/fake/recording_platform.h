@@ -19,7 +19,13 @@
 
 namespace velquist {
 
-class RecordingPlatform : public SystemServices, public WindowServices {
+// One class for every service: the system hands out the recording platform itself as its
+// files, its players and their sound.
+class RecordingPlatform : public System,
+                          public Files,
+                          public Players,
+                          public PlayerSound,
+                          public WindowServices {
 public:
     struct Launch {
         std::string path;
@@ -95,26 +101,37 @@ public:
     // the few tests whose point is the order of some calls, or that a call was never made.
     std::vector<std::string> calls(std::initializer_list<std::string_view> kinds) const;
 
-    // --- Platform -----------------------------------------------------------------------
-    LaunchResult openWithSpcPlayer(const std::string& path,
-                                   const std::string& workingDirectory) override;
-    WindowId findWindow(const std::string& title, const PlayerIdentity& preferred) override;
-    EntryPlayer findEntryPlayer(const PlayerIdentity& launched) override;
-    WindowId findPlayerWindow(const PlayerIdentity& player) override;
-    bool askPlayerToQuit(const PlayerIdentity& player) override;
-    bool askPlayerToStop(const PlayerIdentity& player) override;
-    bool terminatePlayer(const PlayerIdentity& player) override;
-    void releasePlayer(const PlayerIdentity& player) override;
-    void fadePlayerSound(const PlayerIdentity& launched, const SoundFade& fade) override;
-    void restorePlayerSound(const PlayerIdentity& launched, SoundRestore when) override;
-    bool postCloseRequest(WindowId window) override;
-    void awaitClosingPlayer(const PlayerIdentity& launched) override;
+    // --- System ---------------------------------------------------------------------------
+    Files& files() override { return *this; }
+    Players& players() override { return *this; }
+    PlayerSound& sound() override { return *this; }
+
+    // --- Files ----------------------------------------------------------------------------
     std::string currentDirectory() override;
     bool setCurrentDirectory(const std::string& folder) override;
     std::string programFolder() override;
     bool isOrdinaryFile(const std::string& path) override;
     FileContents readFile(const std::string& path) override;
     PathStyle pathStyle() const override { return style; }
+
+    // --- Players --------------------------------------------------------------------------
+    LaunchResult openWithSpcPlayer(const std::string& path,
+                                   const std::string& workingDirectory) override;
+    WindowId findWindow(const std::string& title, const PlayerIdentity& preferred) override;
+    EntryPlayer findEntryPlayer(const PlayerIdentity& launched) override;
+    WindowId findPlayerWindow(const PlayerIdentity& player) override;
+    bool postCloseRequest(WindowId window) override;
+    void awaitClosingPlayer(const PlayerIdentity& launched) override;
+    bool askPlayerToQuit(const PlayerIdentity& player) override;
+    bool askPlayerToStop(const PlayerIdentity& player) override;
+    bool terminatePlayer(const PlayerIdentity& player) override;
+    void releasePlayer(const PlayerIdentity& player) override;
+
+    // --- PlayerSound ----------------------------------------------------------------------
+    void fade(const PlayerIdentity& launched, const SoundFade& soundFade) override;
+    void restore(const PlayerIdentity& launched, SoundRestore when) override;
+
+    // --- WindowServices -------------------------------------------------------------------
     void showMessage(const std::string& text, MessageStyle style) override;
     std::optional<std::string> chooseFileToOpen(const std::string& title,
                                                 const std::string& filterName,

@@ -3,11 +3,11 @@
 // Finding the entry's player on Linux, however the desktop started it or handed it the file,
 // and ending it through the control it offers on the session bus or by a request to end.
 
-#include "platform/platform.h"
+#include "platform/platform_types.h"
 
 namespace velquist::linux_backend {
 
-// The entry's player from what its launch told (see SystemServices::findEntryPlayer): the
+// The entry's player from what its launch told (see Players::findEntryPlayer): the
 // process started, while it runs with the same start time; else the owner of the bus name
 // of the application started by name (when it is the user's own, only if its control says
 // that it plays the launch's file: it may have refused it); else the player on the bus whose

@@ -2,7 +2,7 @@
 
 // Starting the desktop's default application for a type of file, through GIO.
 
-#include "platform/platform.h"
+#include "platform/platform_types.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 
 // The file and folder services of a POSIX system, as the program's logic needs them.
 
-#include "platform/platform.h"
+#include "platform/platform_types.h"
 
 #include <string>
 

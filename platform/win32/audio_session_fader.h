@@ -3,7 +3,7 @@
 // The end fade on Windows: the volume of a player's audio sessions (the per-program volume
 // of the default playback device) lowered step by step to silence, and put back afterwards.
 
-#include "platform/platform.h"
+#include "platform/platform_types.h"
 #include "platform/win32/audio_sessions.h"
 
 #include <windows.h>

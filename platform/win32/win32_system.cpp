@@ -6,9 +6,8 @@
 // code page ("Ω.spc" on a Western system) the A functions would see "?" in its place and
 // fail to find the file or the player's window, while the W functions get it right.
 
-#include "platform/platform.h"
+#include "platform/system.h"
 #include "platform/win32/audio_session_fader.h"
-#include "platform/win32/launch_owner.h"
 #include "platform/win32/process_windows.h"
 #include "platform/win32/shell_error_text.h"
 #include "platform/win32/wide_text.h"
@@ -99,89 +98,51 @@ bool spcFilesHaveOpenCommand() {
     return (result == S_FALSE || result == S_OK) && length > 1;
 }
 
-// The program has one main window, and every launch in it is owned by that window.
-HWND launchOwner = nullptr;
-
-class Win32System final : public SystemServices {
+// The processes the shell started for entries, each held by its handle until its entry ends:
+// while a handle is open, its number cannot pass to another process.
+class HeldPlayers {
 public:
-    Win32System() = default;
-    ~Win32System() override {
+    HeldPlayers() = default;
+    ~HeldPlayers() {
         for (const auto& [process, handle] : players_) {
             CloseHandle(handle);
         }
     }
-    Win32System(const Win32System&) = delete;
-    Win32System& operator=(const Win32System&) = delete;
+    HeldPlayers(const HeldPlayers&) = delete;
+    HeldPlayers& operator=(const HeldPlayers&) = delete;
 
-    LaunchResult openWithSpcPlayer(const std::string& path,
-                                   const std::string& workingDirectory) override {
-        const std::optional<std::wstring> file = toApiText(path);
-        const std::optional<std::wstring> folder = toApiText(workingDirectory);
-        if (!file) {
-            return {false, "the file's name cannot be passed to Windows", {}};
+    // The handle of `player`'s process while this program holds it and the number still
+    // names that process (same creation time); nullptr otherwise.
+    HANDLE process(const PlayerIdentity& player) const {
+        const auto held = players_.find(static_cast<DWORD>(player.process));
+        if (!player.known() || held == players_.end() ||
+            win32::processCreationTime(held->second) != player.startTime) {
+            return nullptr;
         }
-        if (!folder) {
-            return {false, "the working folder's name cannot be passed to Windows", {}};
-        }
-
-        SHELLEXECUTEINFOW info{};
-        info.cbSize = sizeof info;
-        // The ".spc" class chooses the program whatever the file is named, so an entry
-        // named "x.exe" is handed to the SPC player and never run itself. No dialog of the
-        // shell's own: a failure comes back to the caller as a reason.
-        // The process started is kept, so that its window can be found whatever its title.
-        info.fMask = SEE_MASK_CLASSNAME | SEE_MASK_FLAG_NO_UI | SEE_MASK_NOCLOSEPROCESS;
-        info.hwnd = IsWindow(launchOwner) ? launchOwner : nullptr;
-        info.lpClass = L".spc";
-        info.lpVerb = L"open";
-        info.lpFile = file->c_str();
-        info.lpParameters = L"";
-        info.lpDirectory = folder->empty() ? nullptr : folder->c_str();
-        info.nShow = SW_SHOWNORMAL;
-
-        SetLastError(ERROR_SUCCESS);
-        const BOOL ok = ShellExecuteExW(&info);
-        const DWORD systemError = GetLastError();
-        const auto shellCode = reinterpret_cast<INT_PTR>(info.hInstApp);
-        if (ok && shellCode > 32) {
-            return {true, {}, holdPlayer(info.hProcess)};
-        }
-        if (info.hProcess != nullptr) {
-            CloseHandle(info.hProcess);
-        }
-        if (!spcFilesHaveOpenCommand()) {
-            return {false, "no application is associated with SPC files", {}};
-        }
-        return {false, win32::launchFailureText(shellCode, ok ? ERROR_SUCCESS : systemError), {}};
+        return held->second;
     }
 
-    EntryPlayer findEntryPlayer(const PlayerIdentity& launched) override {
-        // Only the process this program started and still holds is known here.
-        if (heldProcess(launched) == nullptr) {
+    // Keeps the handle of the process the shell started, until its entry ends. The shell
+    // gives none when it handed the file to a program that was already running (DDE).
+    PlayerIdentity hold(HANDLE process) {
+        if (process == nullptr) {
             return {};
         }
-        return {{launched.process, launched.startTime}, true};
-    }
-
-    WindowId findPlayerWindow(const PlayerIdentity& player) override {
-        // Only a process this program started and still holds: while its handle is open,
-        // its number cannot pass to another process.
-        if (heldProcess(player) == nullptr) {
-            return 0;
+        const DWORD number = GetProcessId(process);
+        const std::uint64_t created = win32::processCreationTime(process);
+        if (number == 0 || created == 0) {
+            CloseHandle(process);
+            return {};
         }
-        return toWindowId(
-            win32::findProcessTreeWindow(static_cast<DWORD>(player.process), player.startTime));
+        if (!players_.try_emplace(number, process).second) {
+            // The same number still held means the same process: one handle is enough.
+            CloseHandle(process);
+        }
+        return {number, created};
     }
 
-    // Windows players offer no common control to quit or stop them, and a process is only
-    // ever asked to end through its windows.
-    bool askPlayerToQuit(const PlayerIdentity& /*player*/) override { return false; }
-    bool askPlayerToStop(const PlayerIdentity& /*player*/) override { return false; }
-    bool terminatePlayer(const PlayerIdentity& /*player*/) override { return false; }
-    // Each launch starts a process of its own, which a closing player cannot take over.
-    void awaitClosingPlayer(const PlayerIdentity& /*launched*/) override {}
-
-    void releasePlayer(const PlayerIdentity& player) override {
+    // Closes the handle of `player`'s process, when it is held.
+    void release(const PlayerIdentity& player) {
         const auto held = players_.find(static_cast<DWORD>(player.process));
         if (held != players_.end()) {
             CloseHandle(held->second);
@@ -189,36 +150,12 @@ public:
         }
     }
 
-    WindowId findWindow(const std::string& title, const PlayerIdentity& preferred) override {
-        const std::optional<std::wstring> wide = toApiText(title);
-        if (!wide) {
-            return 0;
-        }
-        // FindWindowEx walks the top-level windows with the title down the Z order; where
-        // several carry it, the one of the entry's own player comes first.
-        const HWND first = FindWindowExW(nullptr, nullptr, nullptr, wide->c_str());
-        const bool preferring = heldProcess(preferred) != nullptr;
-        for (HWND window = first; preferring && window != nullptr;
-             window = FindWindowExW(nullptr, window, nullptr, wide->c_str())) {
-            DWORD process = 0;
-            GetWindowThreadProcessId(window, &process);
-            if (process == preferred.process) {
-                return toWindowId(window);
-            }
-        }
-        return toWindowId(first);
-    }
+private:
+    std::map<DWORD, HANDLE> players_;
+};
 
-    bool postCloseRequest(WindowId window) override {
-        const HWND handle = toHandle(window);
-        // PostMessage reads a null handle as "this thread" and HWND_BROADCAST as "every
-        // top-level window"; only a window that exists may get the request.
-        if (!IsWindow(handle)) {
-            return false;
-        }
-        return PostMessageW(handle, WM_CLOSE, 0, 0) != 0;
-    }
-
+class Win32Files final : public Files {
+public:
     std::string currentDirectory() override {
         std::wstring buffer;
         for (;;) {
@@ -255,21 +192,6 @@ public:
             }
             buffer.resize(buffer.size() * 2); // cut short: try a larger buffer
         }
-    }
-
-    // Only a process this program started and still holds is faded: a file handed to a player
-    // that was already running (no process told) leaves no player to follow, as it does for
-    // findEntryPlayer. The fader takes a handle of its own, since the entry's may be given
-    // back while the volume is still being put back.
-    void fadePlayerSound(const PlayerIdentity& launched, const SoundFade& fade) override {
-        const HANDLE process = heldProcess(launched);
-        if (process != nullptr) {
-            fader_.fade(launched, process, fade);
-        }
-    }
-
-    void restorePlayerSound(const PlayerIdentity& launched, SoundRestore when) override {
-        fader_.restore(launched, when);
     }
 
     bool isOrdinaryFile(const std::string& path) override {
@@ -333,49 +255,171 @@ public:
     }
 
     PathStyle pathStyle() const override { return PathStyle::Windows; }
+};
+
+// The players the shell starts, followed through the processes it hands back.
+class Win32Players final : public Players {
+public:
+    explicit Win32Players(HeldPlayers& held) : held_(held) {}
+
+    // The window that owns the shell's windows when an entry's file is opened (none while
+    // null): whatever the shell shows for a launch belongs to it.
+    void launchOwnedBy(WindowHost* host) { host_ = host; }
+
+    LaunchResult openWithSpcPlayer(const std::string& path,
+                                   const std::string& workingDirectory) override {
+        const std::optional<std::wstring> file = toApiText(path);
+        const std::optional<std::wstring> folder = toApiText(workingDirectory);
+        if (!file) {
+            return {false, "the file's name cannot be passed to Windows", {}};
+        }
+        if (!folder) {
+            return {false, "the working folder's name cannot be passed to Windows", {}};
+        }
+
+        SHELLEXECUTEINFOW info{};
+        info.cbSize = sizeof info;
+        // The ".spc" class chooses the program whatever the file is named, so an entry
+        // named "x.exe" is handed to the SPC player and never run itself. No dialog of the
+        // shell's own: a failure comes back to the caller as a reason.
+        // The process started is kept, so that its window can be found whatever its title.
+        info.fMask = SEE_MASK_CLASSNAME | SEE_MASK_FLAG_NO_UI | SEE_MASK_NOCLOSEPROCESS;
+        info.hwnd = owner();
+        info.lpClass = L".spc";
+        info.lpVerb = L"open";
+        info.lpFile = file->c_str();
+        info.lpParameters = L"";
+        info.lpDirectory = folder->empty() ? nullptr : folder->c_str();
+        info.nShow = SW_SHOWNORMAL;
+
+        SetLastError(ERROR_SUCCESS);
+        const BOOL ok = ShellExecuteExW(&info);
+        const DWORD systemError = GetLastError();
+        const auto shellCode = reinterpret_cast<INT_PTR>(info.hInstApp);
+        if (ok && shellCode > 32) {
+            return {true, {}, held_.hold(info.hProcess)};
+        }
+        if (info.hProcess != nullptr) {
+            CloseHandle(info.hProcess);
+        }
+        if (!spcFilesHaveOpenCommand()) {
+            return {false, "no application is associated with SPC files", {}};
+        }
+        return {false, win32::launchFailureText(shellCode, ok ? ERROR_SUCCESS : systemError), {}};
+    }
+
+    EntryPlayer findEntryPlayer(const PlayerIdentity& launched) override {
+        // Only the process this program started and still holds is known here.
+        if (held_.process(launched) == nullptr) {
+            return {};
+        }
+        return {{launched.process, launched.startTime}, true};
+    }
+
+    WindowId findPlayerWindow(const PlayerIdentity& player) override {
+        // Only a process this program started and still holds: while its handle is open,
+        // its number cannot pass to another process.
+        if (held_.process(player) == nullptr) {
+            return 0;
+        }
+        return toWindowId(
+            win32::findProcessTreeWindow(static_cast<DWORD>(player.process), player.startTime));
+    }
+
+    WindowId findWindow(const std::string& title, const PlayerIdentity& preferred) override {
+        const std::optional<std::wstring> wide = toApiText(title);
+        if (!wide) {
+            return 0;
+        }
+        // FindWindowEx walks the top-level windows with the title down the Z order; where
+        // several carry it, the one of the entry's own player comes first.
+        const HWND first = FindWindowExW(nullptr, nullptr, nullptr, wide->c_str());
+        const bool preferring = held_.process(preferred) != nullptr;
+        for (HWND window = first; preferring && window != nullptr;
+             window = FindWindowExW(nullptr, window, nullptr, wide->c_str())) {
+            DWORD process = 0;
+            GetWindowThreadProcessId(window, &process);
+            if (process == preferred.process) {
+                return toWindowId(window);
+            }
+        }
+        return toWindowId(first);
+    }
+
+    bool postCloseRequest(WindowId window) override {
+        const HWND handle = toHandle(window);
+        // PostMessage reads a null handle as "this thread" and HWND_BROADCAST as "every
+        // top-level window"; only a window that exists may get the request.
+        if (!IsWindow(handle)) {
+            return false;
+        }
+        return PostMessageW(handle, WM_CLOSE, 0, 0) != 0;
+    }
+
+    // Windows players offer no common control to quit or stop them, and a process is only
+    // ever asked to end through its windows.
+    bool askPlayerToQuit(const PlayerIdentity& /*player*/) override { return false; }
+    bool askPlayerToStop(const PlayerIdentity& /*player*/) override { return false; }
+    bool terminatePlayer(const PlayerIdentity& /*player*/) override { return false; }
+    // Each launch starts a process of its own, which a closing player cannot take over.
+    void awaitClosingPlayer(const PlayerIdentity& /*launched*/) override {}
+
+    void releasePlayer(const PlayerIdentity& player) override { held_.release(player); }
 
 private:
-    // The handle of `player`'s process while this program holds it and the number still
-    // names that process (same creation time); nullptr otherwise.
-    HANDLE heldProcess(const PlayerIdentity& player) const {
-        const auto held = players_.find(static_cast<DWORD>(player.process));
-        if (!player.known() || held == players_.end() ||
-            win32::processCreationTime(held->second) != player.startTime) {
-            return nullptr;
-        }
-        return held->second;
+    // The program's window, for a launch's owner; a window that no longer exists is none.
+    HWND owner() const {
+        const HWND window = host_ != nullptr ? toHandle(host_->nativeHandle()) : nullptr;
+        return IsWindow(window) ? window : nullptr;
     }
 
-    // Keeps the handle of the process the shell started, until its entry ends. The shell
-    // gives none when it handed the file to a program that was already running (DDE).
-    PlayerIdentity holdPlayer(HANDLE process) {
-        if (process == nullptr) {
-            return {};
+    HeldPlayers& held_;
+    WindowHost* host_ = nullptr;
+};
+
+// The players' sound, faded through their audio sessions.
+class Win32Sound final : public PlayerSound {
+public:
+    explicit Win32Sound(HeldPlayers& held) : held_(held) {}
+
+    // Only a process this program started and still holds is faded: a file handed to a player
+    // that was already running (no process told) leaves no player to follow, as it does for
+    // findEntryPlayer. The fader takes a handle of its own, since the entry's may be given
+    // back while the volume is still being put back.
+    void fade(const PlayerIdentity& launched, const SoundFade& soundFade) override {
+        const HANDLE process = held_.process(launched);
+        if (process != nullptr) {
+            fader_.fade(launched, process, soundFade);
         }
-        const DWORD number = GetProcessId(process);
-        const std::uint64_t created = win32::processCreationTime(process);
-        if (number == 0 || created == 0) {
-            CloseHandle(process);
-            return {};
-        }
-        if (!players_.try_emplace(number, process).second) {
-            // The same number still held means the same process: one handle is enough.
-            CloseHandle(process);
-        }
-        return {number, created};
     }
 
-    std::map<DWORD, HANDLE> players_;
+    void restore(const PlayerIdentity& launched, SoundRestore when) override {
+        fader_.restore(launched, when);
+    }
+
+private:
+    HeldPlayers& held_;
     win32::AudioSessionFader fader_;
+};
+
+class Win32System final : public System {
+public:
+    Files& files() override { return files_; }
+    Players& players() override { return players_; }
+    PlayerSound& sound() override { return sound_; }
+    // The window owns the launches; the services never wait on other programs.
+    void setWindowHost(WindowHost* host) override { players_.launchOwnedBy(host); }
+
+private:
+    HeldPlayers held_;
+    Win32Files files_;
+    Win32Players players_{held_};
+    Win32Sound sound_{held_};
 };
 
 } // namespace
 
-void setLaunchOwner(HWND owner) {
-    launchOwner = owner;
-}
-
-std::unique_ptr<SystemServices> makeNativeSystem() {
+std::unique_ptr<System> makeNativeSystem() {
     return std::make_unique<Win32System>();
 }
 

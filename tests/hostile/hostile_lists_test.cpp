@@ -47,17 +47,17 @@ constexpr int kTicksPerEntry = 3;
 // up files. Launches are only recorded either way.
 class HostilePlatform : public RecordingPlatform {
 public:
-    explicit HostilePlatform(std::unique_ptr<SystemServices> native) : native_(std::move(native)) {}
+    explicit HostilePlatform(std::unique_ptr<System> native) : native_(std::move(native)) {}
 
     bool isOrdinaryFile(const std::string& path) override {
         RecordingPlatform::isOrdinaryFile(path);
-        return native_ ? native_->isOrdinaryFile(path) : true;
+        return native_ ? native_->files().isOrdinaryFile(path) : true;
     }
     FileContents readFile(const std::string& path) override {
-        return native_ ? native_->readFile(path) : RecordingPlatform::readFile(path);
+        return native_ ? native_->files().readFile(path) : RecordingPlatform::readFile(path);
     }
     PathStyle pathStyle() const override {
-        return native_ ? native_->pathStyle() : RecordingPlatform::pathStyle();
+        return native_ ? native_->files().pathStyle() : RecordingPlatform::pathStyle();
     }
     WindowId findWindow(const std::string& title, const PlayerIdentity& preferred) override {
         RecordingPlatform::findWindow(title, preferred);
@@ -65,7 +65,7 @@ public:
     }
 
 private:
-    std::unique_ptr<SystemServices> native_;
+    std::unique_ptr<System> native_;
 };
 
 // --- The lists ----------------------------------------------------------------------------

@@ -4,7 +4,7 @@
 // GIO reads the XDG folders once per process, so each launch runs in a child process that
 // sets them first.
 
-#include "platform/platform.h"
+#include "platform/system.h"
 #include "tests/platform/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +46,7 @@ LaunchResult launchInFreshProcess(const std::map<std::string, std::string>& envi
         for (const auto& [name, value] : environment) {
             setenv(name.c_str(), value.c_str(), 1);
         }
-        const auto result = makeNativeSystem()->openWithSpcPlayer(path, workingDirectory);
+        const auto result = makeNativeSystem()->players().openWithSpcPlayer(path, workingDirectory);
         const PlayerIdentity& player = result.player;
         const std::string answer = (result.started ? "1" : "0") + std::to_string(player.process) +
                                    " " + std::to_string(player.startTime) + " " +

@@ -1,4 +1,4 @@
-#include "platform/platform.h"
+#include "platform/system.h"
 #include "tests/platform/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 class NativeFiles : public ::testing::Test {
 protected:
-    std::unique_ptr<SystemServices> system = makeNativeSystem();
+    std::unique_ptr<System> system = makeNativeSystem();
     test::TempFolder folder;
 };
 
@@ -40,7 +40,7 @@ void PrintTo(const LookupCase& row, std::ostream* out) {
 class FileLookup : public NativeFiles, public ::testing::WithParamInterface<LookupCase> {};
 
 TEST_P(FileLookup, FindsOrdinaryFilesOnly) {
-    EXPECT_EQ(system->isOrdinaryFile(GetParam().path(folder)), GetParam().ordinaryFile);
+    EXPECT_EQ(system->files().isOrdinaryFile(GetParam().path(folder)), GetParam().ordinaryFile);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -99,7 +99,7 @@ void PrintTo(const ReadCase& row, std::ostream* out) {
 class FileReading : public NativeFiles, public ::testing::WithParamInterface<ReadCase> {};
 
 TEST_P(FileReading, GivesBytesOrTheSystemsReason) {
-    const auto contents = system->readFile(GetParam().path(folder));
+    const auto contents = system->files().readFile(GetParam().path(folder));
     ASSERT_EQ(contents.ok, GetParam().ok) << contents.reason;
     if (contents.ok) {
         EXPECT_EQ(contents.bytes, GetParam().bytesOrReason);
@@ -162,14 +162,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(NativeFiles, ReadsUpToTheSizeLimitAndRefusesMore) {
     const auto atLimit = folder.writeFile("at limit.spl", "");
     fs::resize_file(atLimit, kLargestReadableFile);
-    const FileContents read = system->readFile(atLimit.string());
+    const FileContents read = system->files().readFile(atLimit.string());
     EXPECT_TRUE(read.ok);
     EXPECT_FALSE(read.tooLarge);
     EXPECT_EQ(read.bytes.size(), kLargestReadableFile);
 
     const auto overLimit = folder.writeFile("over limit.spl", "");
     fs::resize_file(overLimit, kLargestReadableFile + 1);
-    const FileContents refused = system->readFile(overLimit.string());
+    const FileContents refused = system->files().readFile(overLimit.string());
     EXPECT_FALSE(refused.ok);
     EXPECT_TRUE(refused.tooLarge);
     EXPECT_TRUE(refused.bytes.empty());
@@ -179,16 +179,16 @@ TEST_F(NativeFiles, ReadsUpToTheSizeLimitAndRefusesMore) {
 TEST_F(NativeFiles, NamedPipeIsRefusedWithoutWaiting) {
     const auto pipe = folder.path() / "pipe.spl";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0) << std::strerror(errno);
-    const auto contents = system->readFile(pipe.string());
+    const auto contents = system->files().readFile(pipe.string());
     EXPECT_FALSE(contents.ok);
     EXPECT_EQ(contents.reason, "Not an ordinary file");
 }
 
 // Reads `path` as the unprivileged user "nobody" when the tests run as root, who may read
 // any file: a child process gives up root first.
-FileContents readWithoutPrivileges(SystemServices& system, const std::string& path) {
+FileContents readWithoutPrivileges(System& system, const std::string& path) {
     if (geteuid() != 0) {
-        return system.readFile(path);
+        return system.files().readFile(path);
     }
     int fds[2];
     if (pipe(fds) != 0) {
@@ -199,7 +199,7 @@ FileContents readWithoutPrivileges(SystemServices& system, const std::string& pa
         close(fds[0]);
         std::string answer = "no privileges dropped";
         if (setgid(65534) == 0 && setuid(65534) == 0) {
-            const auto contents = system.readFile(path);
+            const auto contents = system.files().readFile(path);
             answer = (contents.ok ? "1" : "0") + contents.reason;
         }
         [[maybe_unused]] const auto written = write(fds[1], answer.data(), answer.size());
@@ -240,28 +240,30 @@ protected:
 
 TEST_F(CurrentDirectory, FollowsSetCurrentDirectory) {
     const auto sub = folder.makeFolder("list folder");
-    ASSERT_TRUE(system->setCurrentDirectory(sub.string()));
-    EXPECT_EQ(system->currentDirectory(), sub.string());
-    EXPECT_TRUE(system->isOrdinaryFile(folder.writeFile("list folder/a.spc", "x").string()));
-    EXPECT_TRUE(system->isOrdinaryFile("a.spc")) << "relative paths start at the new folder";
+    ASSERT_TRUE(system->files().setCurrentDirectory(sub.string()));
+    EXPECT_EQ(system->files().currentDirectory(), sub.string());
+    EXPECT_TRUE(
+        system->files().isOrdinaryFile(folder.writeFile("list folder/a.spc", "x").string()));
+    EXPECT_TRUE(system->files().isOrdinaryFile("a.spc"))
+        << "relative paths start at the new folder";
 }
 
 TEST_F(CurrentDirectory, RootHasItsSlash) {
-    ASSERT_TRUE(system->setCurrentDirectory("/"));
-    EXPECT_EQ(system->currentDirectory(), "/");
+    ASSERT_TRUE(system->files().setCurrentDirectory("/"));
+    EXPECT_EQ(system->files().currentDirectory(), "/");
 }
 
 TEST_F(CurrentDirectory, HasNoFinalSlash) {
-    ASSERT_TRUE(system->setCurrentDirectory(folder.path().string() + "/"));
-    EXPECT_EQ(system->currentDirectory(), folder.path().string());
+    ASSERT_TRUE(system->files().setCurrentDirectory(folder.path().string() + "/"));
+    EXPECT_EQ(system->files().currentDirectory(), folder.path().string());
 }
 
 TEST_F(CurrentDirectory, FailedChangeKeepsTheFolder) {
-    ASSERT_TRUE(system->setCurrentDirectory(folder.path().string()));
-    EXPECT_FALSE(system->setCurrentDirectory((folder.path() / "missing").string()));
-    EXPECT_FALSE(system->setCurrentDirectory(folder.writeFile("file", "x").string()));
-    EXPECT_FALSE(system->setCurrentDirectory(std::string("/\0tmp", 5)));
-    EXPECT_EQ(system->currentDirectory(), folder.path().string());
+    ASSERT_TRUE(system->files().setCurrentDirectory(folder.path().string()));
+    EXPECT_FALSE(system->files().setCurrentDirectory((folder.path() / "missing").string()));
+    EXPECT_FALSE(system->files().setCurrentDirectory(folder.writeFile("file", "x").string()));
+    EXPECT_FALSE(system->files().setCurrentDirectory(std::string("/\0tmp", 5)));
+    EXPECT_EQ(system->files().currentDirectory(), folder.path().string());
 }
 
 TEST_F(CurrentDirectory, LongerThanAFirstGuess) {
@@ -271,18 +273,18 @@ TEST_F(CurrentDirectory, LongerThanAFirstGuess) {
         deep /= std::string(40, static_cast<char>('a' + i));
     }
     fs::create_directories(deep);
-    ASSERT_TRUE(system->setCurrentDirectory(deep.string()));
-    EXPECT_EQ(system->currentDirectory(), deep.string());
+    ASSERT_TRUE(system->files().setCurrentDirectory(deep.string()));
+    EXPECT_EQ(system->files().currentDirectory(), deep.string());
 }
 
 TEST_F(NativeFiles, ProgramFolderHoldsThisTestProgram) {
-    const auto programFolder = system->programFolder();
+    const auto programFolder = system->files().programFolder();
     EXPECT_EQ(fs::path(programFolder), fs::canonical("/proc/self/exe").parent_path());
     EXPECT_NE(programFolder.back(), '/');
 }
 
 TEST_F(NativeFiles, PathsArePosix) {
-    EXPECT_EQ(system->pathStyle(), PathStyle::Posix);
+    EXPECT_EQ(system->files().pathStyle(), PathStyle::Posix);
 }
 
 } // namespace

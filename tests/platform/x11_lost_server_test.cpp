@@ -3,7 +3,7 @@
 // own, so that it can end it in the middle of a session.
 
 #include "platform/linux/x11/x11_session.h"
-#include "platform/platform.h"
+#include "platform/system.h"
 
 #include <gtest/gtest.h>
 // After gtest: Xlib defines macros (None, Bool) that clash with gtest's names.
@@ -103,8 +103,8 @@ TEST(X11LostServer, SessionFailsQuietlyWhenTheServerDies) {
     session.reset();
 
     const auto system = makeNativeSystem();
-    EXPECT_EQ(system->findWindow("a.spc - WinSPC", {}), 0u);
-    EXPECT_FALSE(system->postCloseRequest(0x200001));
+    EXPECT_EQ(system->players().findWindow("a.spc - WinSPC", {}), 0u);
+    EXPECT_FALSE(system->players().postCloseRequest(0x200001));
 }
 
 TEST(X11LostServer, TheProgramsOwnXlibHandlersComeBack) {

@@ -3,7 +3,7 @@
 // and with a window manager (openbox).
 
 #include "platform/linux/process/process_tree.h"
-#include "platform/platform.h"
+#include "platform/system.h"
 #include "tests/platform/x11_window_process.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +36,7 @@ protected:
     static PlayerIdentity started(const WindowProcess& process) {
         return linux_backend::identifyProcess(process.pid());
     }
-    std::unique_ptr<SystemServices> system = makeNativeSystem();
+    std::unique_ptr<System> system = makeNativeSystem();
 };
 
 struct LineCase {
@@ -51,9 +51,9 @@ class X11PlayerLine : public X11PlayerWindow, public ::testing::WithParamInterfa
 TEST_P(X11PlayerLine, FindsAndClosesTheWindowOfThePlayersLine) {
     WindowProcess player(GetParam().generations, {titled("one.spc - mpv")},
                          GetParam().setsNetWmPid);
-    const WindowId found = system->findPlayerWindow(started(player));
+    const WindowId found = system->players().findPlayerWindow(started(player));
     ASSERT_EQ(found, player.windows().front());
-    EXPECT_TRUE(system->postCloseRequest(found));
+    EXPECT_TRUE(system->players().postCloseRequest(found));
     EXPECT_TRUE(player.firstWindowAskedToClose(5s));
 }
 
@@ -69,11 +69,11 @@ INSTANTIATE_TEST_SUITE_P(Lines, X11PlayerLine,
 TEST_F(X11PlayerWindow, AnUnrelatedProcessWithTheSameTitleIsNeverChosen) {
     WindowProcess player(2, {titled("one.spc - mpv")}, true);
     WindowProcess other(1, {titled("one.spc - mpv")}, true);
-    EXPECT_EQ(system->findPlayerWindow(started(player)), player.windows().front());
-    EXPECT_EQ(system->findPlayerWindow(started(other)), other.windows().front());
+    EXPECT_EQ(system->players().findPlayerWindow(started(player)), player.windows().front());
+    EXPECT_EQ(system->players().findPlayerWindow(started(other)), other.windows().front());
 
     WindowProcess playerWithoutWindow(1, {}, true);
-    EXPECT_EQ(system->findPlayerWindow(started(playerWithoutWindow)), 0u);
+    EXPECT_EQ(system->players().findPlayerWindow(started(playerWithoutWindow)), 0u);
 }
 
 // The test program's own window is not the player's either: the player started no process
@@ -81,7 +81,7 @@ TEST_F(X11PlayerWindow, AnUnrelatedProcessWithTheSameTitleIsNeverChosen) {
 TEST_F(X11PlayerWindow, TheCallersOwnWindowIsNotThePlayers) {
     const test::TestWindow own(titled("one.spc - mpv"));
     WindowProcess player(1, {}, true);
-    EXPECT_EQ(system->findPlayerWindow(started(player)), 0u);
+    EXPECT_EQ(system->players().findPlayerWindow(started(player)), 0u);
 }
 
 // The player has exited and its number now belongs to another process that shows a window:
@@ -92,17 +92,17 @@ TEST_F(X11PlayerWindow, AReusedProcessNumberNeverMatches) {
     ASSERT_TRUE(exited.known());
     for (const std::uint64_t earlier : {exited.startTime - 1, std::uint64_t{0}}) {
         exited.startTime = earlier;
-        EXPECT_EQ(system->findPlayerWindow(exited), 0u) << "start time " << earlier;
+        EXPECT_EQ(system->players().findPlayerWindow(exited), 0u) << "start time " << earlier;
     }
     // A number that no process has: the player is simply gone.
-    EXPECT_EQ(system->findPlayerWindow({4'000'000, 1}), 0u);
-    EXPECT_EQ(system->findPlayerWindow({}), 0u);
+    EXPECT_EQ(system->players().findPlayerWindow({4'000'000, 1}), 0u);
+    EXPECT_EQ(system->players().findPlayerWindow({}), 0u);
 }
 
 // Of several windows of one player, the one highest in the stack is taken.
 TEST_F(X11PlayerWindow, TheTopmostOfThePlayersWindowsIsFound) {
     WindowProcess player(1, {titled("main"), titled("playlist")}, true);
-    const WindowId found = system->findPlayerWindow(started(player));
+    const WindowId found = system->players().findPlayerWindow(started(player));
     EXPECT_EQ(found, player.windows()[1]) << "the window made last is on top";
 }
 
@@ -114,7 +114,7 @@ TEST_F(X11PlayerWindow, TheMainWindowComesBeforeADialogAbove) {
     WindowSetup transient = titled("Preferences");
     transient.transient = true;
     WindowProcess player(1, {titled("main"), dialog, transient}, true);
-    EXPECT_EQ(system->findPlayerWindow(started(player)), player.windows()[0]);
+    EXPECT_EQ(system->players().findPlayerWindow(started(player)), player.windows()[0]);
 }
 
 // With nothing but a dialog, the dialog is the player's window.
@@ -122,7 +122,7 @@ TEST_F(X11PlayerWindow, ADialogAloneIsFound) {
     WindowSetup dialog = titled("First start");
     dialog.dialog = true;
     WindowProcess player(1, {dialog}, true);
-    EXPECT_EQ(system->findPlayerWindow(started(player)), player.windows()[0]);
+    EXPECT_EQ(system->players().findPlayerWindow(started(player)), player.windows()[0]);
 }
 
 // Several windows carry the entry's title: the entry's player's own comes first, though
@@ -130,9 +130,11 @@ TEST_F(X11PlayerWindow, ADialogAloneIsFound) {
 TEST_F(X11PlayerWindow, TheEntrysPlayerWinsATitleTie) {
     WindowProcess player(2, {titled("twice.spc - WinSPC")}, false);
     WindowProcess usersOwn(1, {titled("twice.spc - WinSPC")}, true);
-    EXPECT_EQ(system->findWindow("twice.spc - WinSPC", started(player)), player.windows()[0]);
-    EXPECT_EQ(system->findWindow("twice.spc - WinSPC", {}), usersOwn.windows()[0]);
-    EXPECT_EQ(system->findWindow("twice.spc - WinSPC", started(usersOwn)), usersOwn.windows()[0]);
+    EXPECT_EQ(system->players().findWindow("twice.spc - WinSPC", started(player)),
+              player.windows()[0]);
+    EXPECT_EQ(system->players().findWindow("twice.spc - WinSPC", {}), usersOwn.windows()[0]);
+    EXPECT_EQ(system->players().findWindow("twice.spc - WinSPC", started(usersOwn)),
+              usersOwn.windows()[0]);
 }
 
 // The lookup reads the process tree as it is now: a window of a process whose start time

@@ -2,7 +2,7 @@
 // a virtual X server. CTest runs this program twice: on a bare server, and with a window
 // manager (openbox), which reparents the windows into frames and lists its clients.
 
-#include "platform/platform.h"
+#include "platform/system.h"
 #include "tests/platform/x11_test_window.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +29,7 @@ protected:
             GTEST_SKIP() << "needs an X display (run through tests/support/with-x.sh)";
         }
     }
-    std::unique_ptr<SystemServices> system = makeNativeSystem();
+    std::unique_ptr<System> system = makeNativeSystem();
 };
 
 // --- Lookup by title ----------------------------------------------------------------------
@@ -69,7 +69,7 @@ class X11WindowLookup : public X11Windows, public ::testing::WithParamInterface<
 
 TEST_P(X11WindowLookup, FindsTheWindowByItsTitle) {
     const TestWindow window(GetParam().window);
-    const WindowId found = system->findWindow(GetParam().sought, {});
+    const WindowId found = system->players().findWindow(GetParam().sought, {});
     if (GetParam().found) {
         EXPECT_EQ(found, window.id());
     } else {
@@ -121,9 +121,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(X11Windows, TheTopmostOfTwoEqualTitlesIsFound) {
     TestWindow older(netWmName("twin.spc - WinSPC"));
     TestWindow newer(netWmName("twin.spc - WinSPC"));
-    EXPECT_EQ(system->findWindow("twin.spc - WinSPC", {}), newer.id());
+    EXPECT_EQ(system->players().findWindow("twin.spc - WinSPC", {}), newer.id());
     older.raise();
-    EXPECT_EQ(system->findWindow("twin.spc - WinSPC", {}), older.id());
+    EXPECT_EQ(system->players().findWindow("twin.spc - WinSPC", {}), older.id());
 }
 
 TEST_F(X11Windows, ClientInsideAFrameWithoutEwmhIsFound) {
@@ -137,13 +137,13 @@ TEST_F(X11Windows, ClientInsideAFrameWithoutEwmhIsFound) {
     client.parent = frame.id();
     client.withWmState = true;
     TestWindow player(client);
-    EXPECT_EQ(system->findWindow("framed.spc - WinSPC", {}), player.id());
+    EXPECT_EQ(system->players().findWindow("framed.spc - WinSPC", {}), player.id());
 }
 
 TEST_F(X11Windows, WindowThatIsGoneIsNotFound) {
     TestWindow window(netWmName("gone.spc - WinSPC"));
     window.destroy();
-    EXPECT_EQ(system->findWindow("gone.spc - WinSPC", {}), 0u);
+    EXPECT_EQ(system->players().findWindow("gone.spc - WinSPC", {}), 0u);
 }
 
 // --- Close requests -----------------------------------------------------------------------
@@ -163,18 +163,18 @@ class X11CloseRequest : public X11Windows, public ::testing::WithParamInterface<
 TEST_P(X11CloseRequest, ReachesTheWindowWhichDecides) {
     const std::string title = std::string(GetParam().name) + ".spc - WinSPC";
     TestWindow player(netWmName(title));
-    ASSERT_EQ(system->findWindow(title, {}), player.id());
+    ASSERT_EQ(system->players().findWindow(title, {}), player.id());
 
-    EXPECT_TRUE(system->postCloseRequest(player.id()));
+    EXPECT_TRUE(system->players().postCloseRequest(player.id()));
     ASSERT_TRUE(player.waitForCloseRequest(5s, GetParam().honoursRequest));
 
     if (GetParam().honoursRequest) {
-        EXPECT_EQ(system->findWindow(title, {}), 0u);
+        EXPECT_EQ(system->players().findWindow(title, {}), 0u);
     } else {
         EXPECT_TRUE(player.alive());
-        EXPECT_EQ(system->findWindow(title, {}), player.id());
+        EXPECT_EQ(system->players().findWindow(title, {}), player.id());
         // It may be asked again, and may refuse again.
-        EXPECT_TRUE(system->postCloseRequest(player.id()));
+        EXPECT_TRUE(system->players().postCloseRequest(player.id()));
         EXPECT_TRUE(player.waitForCloseRequest(5s, false));
         EXPECT_TRUE(player.alive());
     }
@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(Players, X11CloseRequest,
 TEST_F(X11Windows, CloseRequestGoesThroughTheWindowManagerWhenOneRuns) {
     test::RootWatcher root;
     TestWindow player(netWmName("routed.spc - WinSPC"));
-    ASSERT_TRUE(system->postCloseRequest(player.id()));
+    ASSERT_TRUE(system->players().postCloseRequest(player.id()));
     const auto viaManager = root.waitForMessage("_NET_CLOSE_WINDOW", player.id(),
                                                 test::windowManagerRuns() ? 5000ms : 300ms);
     if (test::windowManagerRuns()) {
@@ -208,22 +208,22 @@ TEST_F(X11Windows, CloseRequestForAWindowThatIsGoneFails) {
     const WindowId id = player.id();
     player.destroy();
     test::waitUntilUnlisted(player.id());
-    EXPECT_FALSE(system->postCloseRequest(id));
+    EXPECT_FALSE(system->players().postCloseRequest(id));
 }
 
 TEST_F(X11Windows, WindowWithoutDeleteWindowIsNeitherAskedNorKilled) {
     WindowSetup setup = netWmName("plain.spc - WinSPC");
     setup.takesDeleteWindow = false;
     TestWindow player(setup);
-    EXPECT_FALSE(system->postCloseRequest(player.id()));
+    EXPECT_FALSE(system->players().postCloseRequest(player.id()));
     EXPECT_FALSE(player.waitForCloseRequest(300ms, false));
     EXPECT_TRUE(player.alive()) << "the window, or its program's connection, was ended";
 }
 
 TEST_F(X11Windows, IdsThatNameNoWindowFail) {
-    EXPECT_FALSE(system->postCloseRequest(0));
-    EXPECT_FALSE(system->postCloseRequest(WindowId{1} << 40));
-    EXPECT_FALSE(system->postCloseRequest(0x7fffffff));
+    EXPECT_FALSE(system->players().postCloseRequest(0));
+    EXPECT_FALSE(system->players().postCloseRequest(WindowId{1} << 40));
+    EXPECT_FALSE(system->players().postCloseRequest(0x7fffffff));
 }
 
 // --- Without a display --------------------------------------------------------------------
@@ -279,8 +279,8 @@ class NoX11Display : public ::testing::TestWithParam<NoDisplayCase> {};
 TEST_P(NoX11Display, NothingIsFoundAndNothingClosed) {
     const DisplayVariable display(GetParam().display());
     const auto system = makeNativeSystem();
-    EXPECT_EQ(system->findWindow("a.spc - WinSPC", {}), 0u);
-    EXPECT_FALSE(system->postCloseRequest(0x200001));
+    EXPECT_EQ(system->players().findWindow("a.spc - WinSPC", {}), 0u);
+    EXPECT_FALSE(system->players().postCloseRequest(0x200001));
 }
 
 INSTANTIATE_TEST_SUITE_P(

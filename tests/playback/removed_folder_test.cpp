@@ -21,19 +21,21 @@ namespace fs = std::filesystem;
 // The real files and current directory; everything else recorded.
 class NativeFilesPlatform : public RecordingPlatform {
 public:
-    std::string currentDirectory() override { return native_->currentDirectory(); }
+    std::string currentDirectory() override { return native_->files().currentDirectory(); }
     bool setCurrentDirectory(const std::string& folder) override {
         RecordingPlatform::setCurrentDirectory(folder);
-        return native_->setCurrentDirectory(folder);
+        return native_->files().setCurrentDirectory(folder);
     }
     bool isOrdinaryFile(const std::string& path) override {
         RecordingPlatform::isOrdinaryFile(path);
-        return native_->isOrdinaryFile(path);
+        return native_->files().isOrdinaryFile(path);
     }
-    FileContents readFile(const std::string& path) override { return native_->readFile(path); }
+    FileContents readFile(const std::string& path) override {
+        return native_->files().readFile(path);
+    }
 
 private:
-    std::unique_ptr<SystemServices> native_ = makeNativeSystem();
+    std::unique_ptr<System> native_ = makeNativeSystem();
 };
 
 // Puts the process's current directory back when the test ends.

@@ -36,7 +36,7 @@ public:
     std::atomic<bool> letGo{false};
     Waiting* waiting = nullptr;
 
-    void waitThrough(Waiting* windowWaiting) override { waiting = windowWaiting; }
+    void setWindowHost(WindowHost* window) override { waiting = window; }
 
     EntryPlayer findEntryPlayer(const PlayerIdentity& launched) override {
         return awaitAnswer(waiting, EntryPlayer{}, [this, launched] {

@@ -122,7 +122,7 @@ void ListFilesTest::relativePathsMeanTheStartingFolder() {
     const QString startedIn = QDir::currentPath();
     QVERIFY(QDir::setCurrent(home.path()));
 
-    const std::unique_ptr<SystemServices> native = makeNativeSystem();
+    const std::unique_ptr<System> native = makeNativeSystem();
     MainWindow window(*native);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

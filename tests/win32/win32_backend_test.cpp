@@ -11,8 +11,7 @@
 #include "test_window.h"
 #include "wait_until.h"
 
-#include "platform/platform.h"
-#include "platform/win32/launch_owner.h"
+#include "platform/system.h"
 #include "platform/win32/wide_text.h"
 
 #include <windows.h>
@@ -24,6 +23,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <sstream>
@@ -32,7 +32,7 @@
 
 namespace {
 
-using velquist::SystemServices;
+using velquist::System;
 using velquist::WindowId;
 
 // Non-ASCII names: "café" has a form in the Western ANSI code page, "Ωmega" has none.
@@ -49,6 +49,20 @@ HWND toHandle(WindowId window) {
     return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window));
 }
 
+// A window handed to the system as the program's window: it owns the launches.
+class OwnerWindow final : public velquist::WindowHost {
+public:
+    explicit OwnerWindow(WindowId window) : window_(window) {}
+    bool await(std::function<void()> call) override {
+        call();
+        return true;
+    }
+    std::uint64_t nativeHandle() const override { return window_; }
+
+private:
+    WindowId window_;
+};
+
 std::string swapAsciiCase(std::string text) {
     for (char& c : text) {
         if (c >= 'a' && c <= 'z') {
@@ -60,7 +74,7 @@ std::string swapAsciiCase(std::string text) {
     return text;
 }
 
-void testWindowFoundAndClosed(SystemServices& system) {
+void testWindowFoundAndClosed(System& system) {
     struct Case {
         const char* name;
         std::string title;
@@ -75,23 +89,24 @@ void testWindowFoundAndClosed(SystemServices& system) {
         check::setCase(std::string("window: ") + c.name);
         TestWindow window(c.title);
         CHECK(window.id() != 0);
-        CHECK_EQ(system.findWindow(c.title, {}), window.id());
-        CHECK_EQ(system.findWindow(swapAsciiCase(c.title), {}), window.id());
+        CHECK_EQ(system.players().findWindow(c.title, {}), window.id());
+        CHECK_EQ(system.players().findWindow(swapAsciiCase(c.title), {}), window.id());
         // Only the whole title matches, and a NUL does not cut the title short.
-        CHECK_EQ(system.findWindow(c.title.substr(0, c.title.size() - 1), {}), WindowId{0});
-        CHECK_EQ(system.findWindow(c.title + " ", {}), WindowId{0});
-        CHECK_EQ(system.findWindow(c.title + std::string("\0x", 2), {}), WindowId{0});
+        CHECK_EQ(system.players().findWindow(c.title.substr(0, c.title.size() - 1), {}),
+                 WindowId{0});
+        CHECK_EQ(system.players().findWindow(c.title + " ", {}), WindowId{0});
+        CHECK_EQ(system.players().findWindow(c.title + std::string("\0x", 2), {}), WindowId{0});
 
-        CHECK(system.postCloseRequest(window.id()));
+        CHECK(system.players().postCloseRequest(window.id()));
         CHECK(window.waitUntilGone(5000));
         CHECK(window.receivedClose());
-        CHECK_EQ(system.findWindow(c.title, {}), WindowId{0});
-        CHECK(!system.postCloseRequest(window.id()));
+        CHECK_EQ(system.players().findWindow(c.title, {}), WindowId{0});
+        CHECK(!system.players().postCloseRequest(window.id()));
     }
 }
 
 // A close request goes to one existing window, never to a thread or to every window.
-void testCloseRequestNeedsAWindow(SystemServices& system) {
+void testCloseRequestNeedsAWindow(System& system) {
     struct Case {
         const char* name;
         WindowId window;
@@ -104,15 +119,15 @@ void testCloseRequestNeedsAWindow(SystemServices& system) {
     TestWindow bystander("bystander.spc - WinSPC");
     for (const Case& c : cases) {
         check::setCase(std::string("close request: ") + c.name);
-        CHECK(!system.postCloseRequest(c.window));
+        CHECK(!system.players().postCloseRequest(c.window));
     }
     check::setCase("close request: bystander");
     Sleep(300);
     CHECK(!bystander.receivedClose());
-    CHECK_EQ(system.findWindow("bystander.spc - WinSPC", {}), bystander.id());
+    CHECK_EQ(system.players().findWindow("bystander.spc - WinSPC", {}), bystander.id());
 }
 
-void testFileLookup(SystemServices& system, const TempFolder& folder) {
+void testFileLookup(System& system, const TempFolder& folder) {
     check::setCase("file lookup: setup");
     CHECK(writeFile(folder / "a.spc", "x"));
     CHECK(writeFile(folder / (kOmega + " " + kCafe + ".spc"), "x"));
@@ -142,11 +157,11 @@ void testFileLookup(SystemServices& system, const TempFolder& folder) {
     };
     for (const Case& c : cases) {
         check::setCase(std::string("file lookup: ") + c.name);
-        CHECK_EQ(system.isOrdinaryFile(c.path), c.expected);
+        CHECK_EQ(system.files().isOrdinaryFile(c.path), c.expected);
     }
 }
 
-void testReadFile(SystemServices& system, const TempFolder& folder) {
+void testReadFile(System& system, const TempFolder& folder) {
     std::string everyByte;
     for (int b = 0; b < 256; ++b) {
         everyByte += static_cast<char>(b);
@@ -183,7 +198,7 @@ void testReadFile(SystemServices& system, const TempFolder& folder) {
     };
     for (const Case& c : cases) {
         check::setCase(std::string("read file: ") + c.name);
-        const velquist::FileContents contents = system.readFile(c.path);
+        const velquist::FileContents contents = system.files().readFile(c.path);
         CHECK_EQ(contents.ok, c.ok);
         CHECK_EQ(contents.bytes, c.bytes);
         CHECK_EQ(contents.reason.empty(), c.ok);
@@ -194,7 +209,7 @@ void testReadFile(SystemServices& system, const TempFolder& folder) {
 
 // A pipe with a server waiting on it: reading it would wait for the server's bytes for good.
 // The read must come back at once, refused, in either spelling of the pipe's name.
-void testReadPipeRefused(SystemServices& system) {
+void testReadPipeRefused(System& system) {
     const std::wstring pipeName =
         L"\\\\.\\pipe\\velquist-test-" + std::to_wstring(GetCurrentProcessId());
     const HANDLE server = CreateNamedPipeW(pipeName.c_str(), PIPE_ACCESS_DUPLEX,
@@ -209,7 +224,7 @@ void testReadPipeRefused(SystemServices& system) {
     for (const std::string& path : {pipe, forward}) {
         check::setCase("read file: a pipe named " + path);
         struct Read {
-            SystemServices* system;
+            System* system;
             std::string path;
             velquist::FileContents contents;
         } read{&system, path, {}};
@@ -217,7 +232,7 @@ void testReadPipeRefused(SystemServices& system) {
             nullptr, 0,
             [](void* data) -> DWORD {
                 auto* r = static_cast<Read*>(data);
-                r->contents = r->system->readFile(r->path);
+                r->contents = r->system->files().readFile(r->path);
                 return 0;
             },
             &read, 0, nullptr);
@@ -239,27 +254,27 @@ void testReadPipeRefused(SystemServices& system) {
 }
 
 // A list file may hold up to kLargestReadableFile bytes; a larger file is not read at all.
-void testReadFileSizeLimit(SystemServices& system, const TempFolder& folder) {
+void testReadFileSizeLimit(System& system, const TempFolder& folder) {
     check::setCase("read file: size limit setup");
     CHECK(makeFileOfSize(folder / "at limit.spl", velquist::kLargestReadableFile));
     CHECK(makeFileOfSize(folder / "over limit.spl", velquist::kLargestReadableFile + 1));
 
     check::setCase("read file: at the size limit");
-    const velquist::FileContents read = system.readFile(folder / "at limit.spl");
+    const velquist::FileContents read = system.files().readFile(folder / "at limit.spl");
     CHECK(read.ok);
     CHECK(!read.tooLarge);
     CHECK_EQ(static_cast<std::int64_t>(read.bytes.size()),
              static_cast<std::int64_t>(velquist::kLargestReadableFile));
 
     check::setCase("read file: over the size limit");
-    const velquist::FileContents refused = system.readFile(folder / "over limit.spl");
+    const velquist::FileContents refused = system.files().readFile(folder / "over limit.spl");
     CHECK(!refused.ok);
     CHECK(refused.tooLarge);
     CHECK(refused.bytes.empty());
 }
 
-void testCurrentDirectory(SystemServices& system, const TempFolder& folder) {
-    const std::string original = system.currentDirectory();
+void testCurrentDirectory(System& system, const TempFolder& folder) {
+    const std::string original = system.files().currentDirectory();
     const std::string nonAnsi = folder / (kOmega + " folder");
     check::setCase("current directory: setup");
     CHECK(makeFolder(nonAnsi));
@@ -282,30 +297,30 @@ void testCurrentDirectory(SystemServices& system, const TempFolder& folder) {
     };
     for (const Case& c : cases) {
         check::setCase(std::string("current directory: ") + c.name);
-        CHECK_EQ(system.setCurrentDirectory(c.folder), c.accepted);
-        CHECK_EQ(system.currentDirectory(), c.expected);
+        CHECK_EQ(system.files().setCurrentDirectory(c.folder), c.accepted);
+        CHECK_EQ(system.files().currentDirectory(), c.expected);
     }
     check::setCase("current directory: relative lookup");
-    CHECK(system.setCurrentDirectory(folder.path()));
-    CHECK(system.isOrdinaryFile("plain.spc"));
-    CHECK(system.setCurrentDirectory(original));
-    CHECK_EQ(system.currentDirectory(), original);
+    CHECK(system.files().setCurrentDirectory(folder.path()));
+    CHECK(system.files().isOrdinaryFile("plain.spc"));
+    CHECK(system.files().setCurrentDirectory(original));
+    CHECK_EQ(system.files().currentDirectory(), original);
 }
 
-void testProgramFolder(SystemServices& system) {
+void testProgramFolder(System& system) {
     check::setCase("program folder");
-    const std::string programFolder = system.programFolder();
+    const std::string programFolder = system.files().programFolder();
     CHECK(!programFolder.empty());
     CHECK(programFolder.back() != '\\');
-    CHECK(system.isOrdinaryFile(programFolder + "\\win32_backend_test.exe"));
-    CHECK(system.pathStyle() == velquist::PathStyle::Windows);
+    CHECK(system.files().isOrdinaryFile(programFolder + "\\win32_backend_test.exe"));
+    CHECK(system.files().pathStyle() == velquist::PathStyle::Windows);
 }
 
-void testLaunchWithoutAssociation(SystemServices& system, const TempFolder& folder) {
+void testLaunchWithoutAssociation(System& system, const TempFolder& folder) {
     check::setCase("launch: no program registered for SPC files");
     CHECK(writeFile(folder / "unplayed.spc", "x"));
     const velquist::LaunchResult result =
-        system.openWithSpcPlayer(folder / "unplayed.spc", folder.path());
+        system.players().openWithSpcPlayer(folder / "unplayed.spc", folder.path());
     CHECK(!result.started);
     CHECK_EQ(result.reason, "no application is associated with SPC files");
 }
@@ -337,7 +352,7 @@ std::int64_t timeAfter(const std::string& line, const std::string& prefix) {
     return std::stoll(line.substr(prefix.size()));
 }
 
-void testLaunchThroughAssociation(SystemServices& system, const TempFolder& folder,
+void testLaunchThroughAssociation(System& system, const TempFolder& folder,
                                   const std::string& standinPath) {
     check::setCase("launch: setup");
     const std::string log = folder / "standin.log";
@@ -357,14 +372,15 @@ void testLaunchThroughAssociation(SystemServices& system, const TempFolder& fold
 
     // The launches are owned by a window, as the program's are by its main window.
     auto owner = std::make_unique<TestWindow>("Velquist launch owner");
-    velquist::setLaunchOwner(toHandle(owner->id()));
+    OwnerWindow host(owner->id());
+    system.setWindowHost(&host);
 
     for (const std::string& name : fileNames) {
         check::setCase("launch: " + name);
         const std::string path = folder / name;
         CHECK(writeFile(path, "MZ not really a program"));
         const std::int64_t before = nowMs();
-        const velquist::LaunchResult result = system.openWithSpcPlayer(path, workFolder);
+        const velquist::LaunchResult result = system.players().openWithSpcPlayer(path, workFolder);
         CHECK(result.started);
         CHECK_EQ(result.reason, "");
 
@@ -375,12 +391,13 @@ void testLaunchThroughAssociation(SystemServices& system, const TempFolder& fold
 
         const std::string title = name + " - WinSPC";
         WindowId window = 0;
-        CHECK(waitUntil([&] { return (window = system.findWindow(title, {})) != 0; }, 15000));
-        CHECK(system.postCloseRequest(window));
+        CHECK(waitUntil([&] { return (window = system.players().findWindow(title, {})) != 0; },
+                        15000));
+        CHECK(system.players().postCloseRequest(window));
         const std::string closePrefix = "close " + path + " ";
         const std::int64_t closed = timeAfter(waitForLogLine(log, closePrefix), closePrefix);
         CHECK(closed >= started);
-        CHECK(waitUntil([&] { return system.findWindow(title, {}) == 0; }, 15000));
+        CHECK(waitUntil([&] { return system.players().findWindow(title, {}) == 0; }, 15000));
     }
 
     // An owner that is gone is no owner: the launch goes on without one.
@@ -388,22 +405,22 @@ void testLaunchThroughAssociation(SystemServices& system, const TempFolder& fold
     check::setCase("launch: the registered program is missing");
     CHECK(registerSpcPlayer(folder / "missing player.exe"));
     const velquist::LaunchResult missing =
-        system.openWithSpcPlayer(folder / "song.spc", workFolder);
+        system.players().openWithSpcPlayer(folder / "song.spc", workFolder);
     CHECK(!missing.started);
     CHECK_EQ(missing.reason, "the file or the program registered for SPC files was not found");
 
     check::setCase("launch: association removed again");
     unregisterSpcPlayer();
     const velquist::LaunchResult removed =
-        system.openWithSpcPlayer(folder / "song.spc", workFolder);
+        system.players().openWithSpcPlayer(folder / "song.spc", workFolder);
     CHECK(!removed.started);
     CHECK_EQ(removed.reason, "no application is associated with SPC files");
-    velquist::setLaunchOwner(nullptr);
+    system.setWindowHost(nullptr);
 }
 
 // The started player's own window is found by its process, whatever its title; a window of
 // another process (this test's own, on top and titled alike) never is.
-void testPlayerWindowByProcess(SystemServices& system, const TempFolder& folder,
+void testPlayerWindowByProcess(System& system, const TempFolder& folder,
                                const std::string& standinPath) {
     check::setCase("player window: setup");
     const std::string log = folder / "player.log";
@@ -414,48 +431,51 @@ void testPlayerWindowByProcess(SystemServices& system, const TempFolder& folder,
     CHECK(writeFile(path, "x"));
 
     check::setCase("player window: the started process's window");
-    const velquist::LaunchResult result = system.openWithSpcPlayer(path, folder.path());
+    const velquist::LaunchResult result = system.players().openWithSpcPlayer(path, folder.path());
     CHECK(result.started);
     CHECK(result.player.known());
     WindowId titled = 0;
     CHECK(waitUntil(
-        [&] { return (titled = system.findWindow("by process.spc - WinSPC", {})) != 0; }, 15000));
+        [&] { return (titled = system.players().findWindow("by process.spc - WinSPC", {})) != 0; },
+        15000));
     {
         // Made after the player's window, so it is above it in the Z order.
         TestWindow bystander("by process.spc - WinSPC");
-        CHECK(system.findPlayerWindow(result.player) == titled);
+        CHECK(system.players().findPlayerWindow(result.player) == titled);
 
         check::setCase("player window: of two titled alike, the entry's player's first");
-        CHECK(system.findWindow("by process.spc - WinSPC", result.player) == titled);
-        CHECK(system.findWindow("by process.spc - WinSPC", {}) == bystander.id());
+        CHECK(system.players().findWindow("by process.spc - WinSPC", result.player) == titled);
+        CHECK(system.players().findWindow("by process.spc - WinSPC", {}) == bystander.id());
 
         check::setCase("player window: another process's window never");
         const DWORD self = GetCurrentProcessId();
-        CHECK(system.findPlayerWindow({self, 1}) == 0);
+        CHECK(system.players().findPlayerWindow({self, 1}) == 0);
         velquist::PlayerIdentity stale = result.player;
         stale.startTime += 1;
-        CHECK(system.findPlayerWindow(stale) == 0);
-        CHECK(system.findPlayerWindow({}) == 0);
+        CHECK(system.players().findPlayerWindow(stale) == 0);
+        CHECK(system.players().findPlayerWindow({}) == 0);
 
         check::setCase("player window: closed on request");
-        CHECK(system.postCloseRequest(system.findPlayerWindow(result.player)));
+        CHECK(system.players().postCloseRequest(system.players().findPlayerWindow(result.player)));
         const std::string closePrefix = "close " + path + " ";
         CHECK(!waitForLogLine(log, closePrefix).empty());
-        CHECK(waitUntil([&] { return system.findPlayerWindow(result.player) == 0; }, 15000));
+        CHECK(waitUntil([&] { return system.players().findPlayerWindow(result.player) == 0; },
+                        15000));
         CHECK(!bystander.receivedClose());
     }
 
     check::setCase("player window: released");
-    const velquist::LaunchResult again = system.openWithSpcPlayer(path, folder.path());
+    const velquist::LaunchResult again = system.players().openWithSpcPlayer(path, folder.path());
     // Apart, so that a failure says which: no start (and why), or a start without a process.
     CHECK_EQ(again.reason, std::string());
     CHECK(again.started);
     CHECK(again.player.known());
     WindowId window = 0;
-    CHECK(waitUntil([&] { return (window = system.findPlayerWindow(again.player)) != 0; }, 15000));
-    system.releasePlayer(again.player);
-    CHECK(system.findPlayerWindow(again.player) == 0);
-    CHECK(system.postCloseRequest(window));
+    CHECK(waitUntil([&] { return (window = system.players().findPlayerWindow(again.player)) != 0; },
+                    15000));
+    system.players().releasePlayer(again.player);
+    CHECK(system.players().findPlayerWindow(again.player) == 0);
+    CHECK(system.players().postCloseRequest(window));
     CHECK(waitUntil([&] { return !IsWindow(toHandle(window)); }, 15000));
     unregisterSpcPlayer();
 }
@@ -495,32 +515,34 @@ void testFadeCallsReturnAtOnce(const TempFolder& folder, const std::string& stan
         check::setCase(std::string("fade: ") + name);
         const std::string path = folder / (std::string("fading ") + name + ".spc");
         CHECK(writeFile(path, "x"));
-        const std::unique_ptr<SystemServices> system = velquist::makeNativeSystem();
-        const velquist::LaunchResult result = system->openWithSpcPlayer(path, folder.path());
+        const std::unique_ptr<System> system = velquist::makeNativeSystem();
+        const velquist::LaunchResult result =
+            system->players().openWithSpcPlayer(path, folder.path());
         CHECK(result.started && result.player.known());
         WindowId window = 0;
-        CHECK(waitUntil([&] { return (window = system->findPlayerWindow(result.player)) != 0; },
-                        15000));
+        CHECK(waitUntil(
+            [&] { return (window = system->players().findPlayerWindow(result.player)) != 0; },
+            15000));
         // Each second of the play clock from the tick before the fade begins, then the end.
         for (std::uint32_t left = 3000; left > 0; left -= 1000) {
             CHECK(millisecondsFor([&] {
-                      system->fadePlayerSound(result.player, {2000, left});
+                      system->sound().fade(result.player, {2000, left});
                   }) < kAtOnceMs);
             Sleep(200);
         }
-        CHECK(millisecondsFor([&] { system->restorePlayerSound(result.player, when); }) <
-              kAtOnceMs);
+        CHECK(millisecondsFor([&] { system->sound().restore(result.player, when); }) < kAtOnceMs);
         // A second restore, and one for a player never faded, do nothing.
-        system->restorePlayerSound(result.player, when);
-        system->restorePlayerSound({}, when);
-        system->fadePlayerSound({}, {2000, 1000});
+        system->sound().restore(result.player, when);
+        system->sound().restore({}, when);
+        system->sound().fade({}, {2000, 1000});
 
         // The player is there as before, and closes on request as before.
-        CHECK(system->findPlayerWindow(result.player) == window);
-        CHECK(system->postCloseRequest(window));
+        CHECK(system->players().findPlayerWindow(result.player) == window);
+        CHECK(system->players().postCloseRequest(window));
         CHECK(!waitForLogLine(log, "close " + path + " ").empty());
-        CHECK(waitUntil([&] { return system->findPlayerWindow(result.player) == 0; }, 15000));
-        system->releasePlayer(result.player);
+        CHECK(waitUntil([&] { return system->players().findPlayerWindow(result.player) == 0; },
+                        15000));
+        system->players().releasePlayer(result.player);
     }
 
     check::setCase("fade: the program ends while a fade runs");
@@ -528,12 +550,14 @@ void testFadeCallsReturnAtOnce(const TempFolder& folder, const std::string& stan
         const std::string path = folder / "fading at the end.spc";
         CHECK(writeFile(path, "x"));
         auto system = velquist::makeNativeSystem();
-        const velquist::LaunchResult result = system->openWithSpcPlayer(path, folder.path());
+        const velquist::LaunchResult result =
+            system->players().openWithSpcPlayer(path, folder.path());
         CHECK(result.started && result.player.known());
         WindowId window = 0;
-        CHECK(waitUntil([&] { return (window = system->findPlayerWindow(result.player)) != 0; },
-                        15000));
-        system->fadePlayerSound(result.player, {2000, 1500});
+        CHECK(waitUntil(
+            [&] { return (window = system->players().findPlayerWindow(result.player)) != 0; },
+            15000));
+        system->sound().fade(result.player, {2000, 1500});
         CHECK(millisecondsFor([&] { system.reset(); }) < 2 * kAtOnceMs);
         CHECK(PostMessageW(toHandle(window), WM_CLOSE, 0, 0));
         CHECK(waitUntil([&] { return !IsWindow(toHandle(window)); }, 15000));
@@ -555,7 +579,7 @@ int main() {
     // The shell may hand the file to COM-based handlers, as in any program with a window.
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
 
-    const std::unique_ptr<SystemServices> system = velquist::makeNativeSystem();
+    const std::unique_ptr<System> system = velquist::makeNativeSystem();
     {
         const TempFolder folder;
         testWindowFoundAndClosed(*system);

@@ -1,4 +1,4 @@
-#include "platform/platform.h"
+#include "platform/system.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/mpris_service.h"
 #include "ui/qt/running_copy.h"
@@ -32,7 +32,7 @@ int main(int argc, char* argv[]) {
         return 0;
     }
 
-    const std::unique_ptr<velquist::SystemServices> system = velquist::makeNativeSystem();
+    const std::unique_ptr<velquist::System> system = velquist::makeNativeSystem();
 
     // Constructing the window loads it; closing it ends the program.
     velquist::MainWindow window(*system);

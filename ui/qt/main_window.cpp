@@ -60,7 +60,7 @@ QStringList droppedFiles(const QMimeData* data) {
 
 } // namespace
 
-MainWindow::MainWindow(SystemServices& system, QWidget* parent)
+MainWindow::MainWindow(System& system, QWidget* parent)
     : QWidget(parent, kFrameFlags), platform_(system, this, [this] { view_.show(); }),
       form_({system, platform_}), view_(form_.state(), timeBox_, nameBox_),
       commands_(

@@ -29,7 +29,7 @@ class MainWindow : public QWidget {
     Q_OBJECT
 public:
     /// `system` supplies the operating system's services and must outlive the window.
-    explicit MainWindow(SystemServices& system, QWidget* parent = nullptr);
+    explicit MainWindow(System& system, QWidget* parent = nullptr);
 
     /// Opens each list in order as "Open Spc List" would once it is chosen, with the same
     /// messages: the lists given on the command line, dropped on the window or handed over.

@@ -41,12 +41,9 @@ void keepNoDialogSettings() {
 
 } // namespace
 
-QtPlatform::QtPlatform(SystemServices& system, QWidget* window,
-                       std::function<void()> showCurrentState)
-    : WindowPlatform(std::move(showCurrentState)), system_(system), window_(window),
-      clock_(window) {
+QtPlatform::QtPlatform(System& system, QWidget* window, std::function<void()> showCurrentState)
+    : WindowPlatform(system, std::move(showCurrentState)), window_(window), clock_(window) {
     keepNoDialogSettings();
-    system_.waitThrough(this);
     clock_.setObjectName(QStringLiteral("Timer1"));
     // An entry's time is counted in ticks, so a coarse timer's drift would add up over it.
     clock_.setTimerType(Qt::PreciseTimer);
@@ -54,7 +51,6 @@ QtPlatform::QtPlatform(SystemServices& system, QWidget* window,
 }
 
 QtPlatform::~QtPlatform() {
-    system_.waitThrough(nullptr);
     for (Worker& worker : workers_) {
         worker.thread.join();
     }
@@ -108,6 +104,11 @@ bool QtPlatform::await(std::function<void()> call) {
     return ended->load();
 }
 
+std::uint64_t QtPlatform::nativeHandle() const {
+    // The handle the window has, if any: asking for it never makes the window native early.
+    return window_ != nullptr ? static_cast<std::uint64_t>(window_->effectiveWinId()) : 0;
+}
+
 void QtPlatform::showMessageBox(const std::string& text, MessageStyle style) {
     const QMessageBox::Icon icon =
         style == MessageStyle::Warning ? QMessageBox::Warning : QMessageBox::NoIcon;
@@ -121,7 +122,7 @@ void QtPlatform::showMessageBox(const std::string& text, MessageStyle style) {
 std::optional<std::string> QtPlatform::showOpenDialog(const std::string& title,
                                                       const std::string& filterName,
                                                       const std::string& pattern) {
-    QFileDialog dialog(window_, fromUtf8(title), fromUtf8(system_.currentDirectory()));
+    QFileDialog dialog(window_, fromUtf8(title), fromUtf8(files().currentDirectory()));
     // Qt's own dialog behaves the same on every desktop: it lets a typed name through
     // unchecked, where a desktop's portal dialog might insist that the file exists.
     dialog.setOption(QFileDialog::DontUseNativeDialog);

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,15 +20,15 @@ namespace velquist {
 
 /// The window's services (message boxes, the Open dialog and the one-second play clock
 /// `Timer1`), done with Qt; the Open dialog first shows the current directory of the
-/// `SystemServices` it is given.
+/// `System` it is given.
 ///
-/// It is also the window's way to wait on other programs (Waiting), which it gives that
-/// system: the system's services that ask other programs on the session bus (finding the
-/// entry's player, asking it to quit or stop, waiting for it to close) run on a thread of
-/// their own while the window goes on drawing and answering; user input, the play clock's
-/// ticks and other queued commands are held back meanwhile. One deadline covers every such
-/// call of an event: past it, a call counts as having found nothing.
-class QtPlatform : public WindowPlatform, public Waiting {
+/// It is also the window's way to wait on other programs, which it gives that system with
+/// itself (WindowPlatform): the system's services that ask other programs on the session bus
+/// (finding the entry's player, asking it to quit or stop, waiting for it to close) run on a thread
+/// of their own while the window goes on drawing and answering; user input, the play clock's ticks
+/// and other queued commands are held back meanwhile. One deadline covers every such call of an
+/// event: past it, a call counts as having found nothing.
+class QtPlatform : public WindowPlatform {
 public:
     /// How long the calls of one event (an entry's ending) may wait on other programs in all.
     static constexpr std::chrono::milliseconds kEventDeadline{1000};
@@ -35,9 +36,9 @@ public:
     /// `system` and `window` (the owner of the message boxes and the dialog, may be null)
     /// must outlive the platform. `showCurrentState` runs before a message box or the dialog
     /// opens, so the user sees what the handler has set so far.
-    QtPlatform(SystemServices& system, QWidget* window, std::function<void()> showCurrentState);
-    /// Takes its way to wait back from the system, and waits for the calls still running past
-    /// their deadline: each ends within the bus's short wait.
+    QtPlatform(System& system, QWidget* window, std::function<void()> showCurrentState);
+    /// Waits for the calls still running past their deadline: each ends within the bus's
+    /// short wait. The window then takes itself back from the system (WindowPlatform).
     ~QtPlatform() override;
     QtPlatform(const QtPlatform&) = delete;
     QtPlatform& operator=(const QtPlatform&) = delete;
@@ -59,6 +60,9 @@ public:
     /// ended or the event's deadline has passed.
     bool await(std::function<void()> call) override;
 
+    /// The window's native handle, once the window has one.
+    std::uint64_t nativeHandle() const override;
+
 protected:
     // The window's services, done with Qt.
     void showMessageBox(const std::string& text, MessageStyle style) override;
@@ -70,7 +74,6 @@ private:
     // Joins the threads whose calls have ended.
     void joinEnded();
 
-    SystemServices& system_;
     QWidget* window_;
     QTimer clock_;
     bool waiting_ = false;

@@ -1,4 +1,4 @@
-#include "platform/platform.h"
+#include "platform/system.h"
 #include "ui/win32/list_arguments.h"
 #include "ui/win32/list_handover.h"
 #include "ui/win32/main_window.h"
@@ -34,7 +34,7 @@ int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*comm
     controls.dwICC = ICC_STANDARD_CLASSES;
     InitCommonControlsEx(&controls);
 
-    const std::unique_ptr<velquist::SystemServices> system = velquist::makeNativeSystem();
+    const std::unique_ptr<velquist::System> system = velquist::makeNativeSystem();
 
     int exitCode = 1;
     {

@@ -1,7 +1,6 @@
 #include "ui/win32/main_window.h"
 
 #include "form/window_layout.h"
-#include "platform/win32/launch_owner.h"
 #include "ui/win32/resource_ids.h"
 #include "ui/win32/window_messages.h"
 
@@ -60,7 +59,7 @@ bool registerWindowClass() {
 
 } // namespace
 
-MainWindow::MainWindow(SystemServices& system)
+MainWindow::MainWindow(System& system)
     : platform_(system,
                 [this] {
                     if (view_) {
@@ -93,7 +92,6 @@ bool MainWindow::create(int show) {
     SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&MainWindow::windowProc));
     platform_.setWindow(window_);
-    setLaunchOwner(window_);
     // The window's own icons, as the taskbar and the window switcher ask for them.
     SendMessageW(window_, WM_SETICON, ICON_BIG,
                  reinterpret_cast<LPARAM>(

@@ -25,7 +25,7 @@ public:
     static constexpr const wchar_t* kClassName = L"VelquistMainWindow";
 
     /// `system` supplies the operating system's services and must outlive the window.
-    explicit MainWindow(SystemServices& system);
+    explicit MainWindow(System& system);
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
     ~MainWindow();

@@ -34,7 +34,7 @@ std::optional<std::string> Win32Platform::showOpenDialog(const std::string& titl
     filter += L'\0';
     filter += L'\0';
     const std::wstring caption = wide(title);
-    const std::wstring firstFolder = wide(system_.currentDirectory());
+    const std::wstring firstFolder = wide(files().currentDirectory());
     std::wstring file(kPathCapacity, L'\0');
 
     OPENFILENAMEW dialog{};

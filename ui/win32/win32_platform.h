@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -11,8 +12,8 @@
 namespace velquist::win32 {
 
 /// The window's services (message boxes, the Open dialog and the play clock `Timer1`), done
-/// with the Windows API. The Open dialog first shows the current directory of the
-/// `SystemServices` it is given.
+/// with the Windows API. The Open dialog first shows the current directory of the `System` it
+/// is given, and the window owns that system's launches (WindowPlatform).
 class Win32Platform : public WindowPlatform {
 public:
     /// The id of the play clock's timer on the window.
@@ -20,13 +21,24 @@ public:
 
     /// `system` must outlive the platform. `showCurrentState` runs before a message box or
     /// the dialog opens, so the user sees what the handler has set so far.
-    Win32Platform(SystemServices& system, std::function<void()> showCurrentState)
-        : WindowPlatform(std::move(showCurrentState)), system_(system) {}
+    Win32Platform(System& system, std::function<void()> showCurrentState)
+        : WindowPlatform(system, std::move(showCurrentState)) {}
 
     /// The window that owns the message boxes and the dialog and receives the clock's ticks.
     void setWindow(HWND window) { window_ = window; }
 
     void setClockRunning(bool on) override;
+
+    /// The system's services on Windows never wait on other programs: a call runs to its end.
+    bool await(std::function<void()> call) override {
+        call();
+        return true;
+    }
+
+    /// The window, once made, as an opaque integer.
+    std::uint64_t nativeHandle() const override {
+        return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(window_));
+    }
 
 protected:
     // The window's services, done with the Windows API.
@@ -36,7 +48,6 @@ protected:
                                               const std::string& pattern) override;
 
 private:
-    SystemServices& system_;
     HWND window_ = nullptr;
 };
 

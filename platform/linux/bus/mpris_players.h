@@ -4,7 +4,7 @@
 // org.mpris.MediaPlayer2.*): which one plays a file, and asking one to quit or to stop.
 
 #include "platform/linux/bus/session_bus.h"
-#include "platform/platform.h"
+#include "platform/platform_types.h"
 
 #include <optional>
 #include <string>

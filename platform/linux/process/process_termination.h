@@ -2,7 +2,7 @@
 
 // Asking a process and the processes it started to end cleanly, on Linux.
 
-#include "platform/platform.h"
+#include "platform/platform_types.h"
 
 namespace velquist::linux_backend {
 

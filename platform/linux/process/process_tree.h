@@ -3,7 +3,7 @@
 // Telling processes apart on Linux by their number and start time, and following a process
 // up to the processes that started it, through /proc.
 
-#include "platform/platform.h"
+#include "platform/platform_types.h"
 
 #include <optional>
 #include <sys/types.h>

@@ -2,7 +2,7 @@
 
 // Which of the sound server's playback streams are the entry's player's.
 
-#include "platform/platform.h"
+#include "platform/platform_types.h"
 
 #include <pulse/proplist.h>
 

@@ -4,7 +4,7 @@
 // PipeWire through its PulseAudio service) are turned down step by step on a thread of
 // their own, and their volumes, and what the server remembers of them, put back afterwards.
 
-#include "platform/platform.h"
+#include "platform/platform_types.h"
 
 #include <chrono>
 #include <functional>
@@ -27,7 +27,7 @@ public:
     PulseFader(const PulseFader&) = delete;
     PulseFader& operator=(const PulseFader&) = delete;
 
-    // See SystemServices::fadePlayerSound and restorePlayerSound. Both return at once: the
+    // See PlayerSound::fade and restore. Both return at once: the
     // work is handed to the fader's thread, started with the first fade.
     void fade(const PlayerIdentity& launched, const SoundFade& fade);
     void restore(const PlayerIdentity& launched, SoundRestore when);

@@ -2,7 +2,7 @@
 
 // Asking another program's window to close, the way a window's close button does.
 
-#include "platform/platform.h"
+#include "platform/platform_types.h"
 
 namespace velquist::linux_backend {
 

@@ -2,7 +2,7 @@
 
 // Finding the window of the player that was started for an entry, whatever its title.
 
-#include "platform/platform.h"
+#include "platform/platform_types.h"
 
 namespace velquist::linux_backend {
 

@@ -2,7 +2,7 @@
 
 // Finding another program's top-level window by its title on the X display.
 
-#include "platform/platform.h"
+#include "platform/platform_types.h"
 
 #include <string>
 

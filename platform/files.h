@@ -1,0 +1,34 @@
+#pragma once
+
+// The files the logic reads and the folders it works in.
+
+#include "platform/platform_types.h"
+
+#include <string>
+
+namespace velquist {
+
+// The file system as the program sees it.
+class Files {
+public:
+    virtual ~Files() = default;
+
+    // The process's current directory, without a final separator except at a root.
+    virtual std::string currentDirectory() = 0;
+    virtual bool setCurrentDirectory(const std::string& folder) = 0;
+
+    // The folder that holds the program's executable.
+    virtual std::string programFolder() = 0;
+
+    // The file lookup: true when an ordinary file (not a folder) is at `path`. A path that
+    // cannot be formed on this system (a NUL, too long) is simply not a file.
+    virtual bool isOrdinaryFile(const std::string& path) = 0;
+
+    // The whole content of a file, unless it holds more than kLargestReadableFile bytes.
+    virtual FileContents readFile(const std::string& path) = 0;
+
+    // How an entry's name is joined to a folder on this system.
+    virtual PathStyle pathStyle() const = 0;
+};
+
+} // namespace velquist

@@ -1,0 +1,32 @@
+#pragma once
+
+// What the logic asks of the program's own window.
+
+#include "platform/platform_types.h"
+
+#include <optional>
+#include <string>
+
+namespace velquist {
+
+// Services of the program's window and its toolkit.
+class WindowServices {
+public:
+    virtual ~WindowServices() = default;
+
+    // A modal message box titled with the program's name; returns when the user closes it.
+    virtual void showMessage(const std::string& text, MessageStyle style) = 0;
+
+    // The modal Open dialog: `title` in its caption, one file type `filterName` matching
+    // `pattern`, no check that a typed name exists, first showing the current directory.
+    // Returns the chosen file's full path, or nothing on Cancel.
+    virtual std::optional<std::string> chooseFileToOpen(const std::string& title,
+                                                        const std::string& filterName,
+                                                        const std::string& pattern) = 0;
+
+    // Switches the one-second play clock. Switching it on (also when it runs) starts a
+    // fresh one-second period.
+    virtual void setClockRunning(bool on) = 0;
+};
+
+} // namespace velquist
