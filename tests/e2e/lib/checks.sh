@@ -44,6 +44,27 @@ no_player_left() {
     [ -z "$(xdotool search --class '^mpv$' 2>/dev/null)" ]
 }
 
+# The click on Play is a synthetic one, and on a loaded machine it has now and then not reached
+# the program at all: nothing started, and neither did the program's clock. That is told
+# apart, by the program's own media controls, from a Play that was taken and started nothing
+# (which fails the case), and Play is clicked once more.
+ensure_play_taken() {
+  first_start() { velquist_alive; grep -q '^start ' "$log"; }
+  within 8 first_start && return 0
+  # The Windows program has no media controls to ask; a message box means Play was taken.
+  [ "$program" = windows ] && return 0
+  [ -z "$(windows_named '^Velquist$' | grep -vx "$main_window")" ] || return 0
+  local status
+  status=$(timeout 5 playerctl --player=velquist status 2>>"$work/playerctl.err")
+  if [ "$status" != Stopped ]; then
+    note "nothing started yet; the program's media controls say \"$status\""
+    return 0
+  fi
+  note "nothing started and the program's media controls say \"$status\": the click on Play" \
+    "did not reach the program; clicking it again"
+  click_play
+}
+
 # check_played NAME,TIME...: every entry started in order in the list's folder with the
 # program's folder as working directory, and closed at its time.
 check_played() {
@@ -55,6 +76,7 @@ check_played() {
   }
   local total=0 entry
   for entry in "$@"; do total=$((total + 10#${entry##*,})); done
+  ensure_play_taken
   wait_for $((total + 20)) "$count players to be started and closed" enough_closes
 
   local starts

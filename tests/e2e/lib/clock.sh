@@ -32,18 +32,26 @@ note() {
   printf '[%s %3d.%02ds] %s\n' "${note_tag:-e2e}" $((elapsed / 1000)) $((elapsed % 1000 / 10)) "$*"
 }
 
-# wait_for SECONDS WHAT COMMAND...: runs COMMAND every 50 ms until it succeeds; fails the case
-# with WHAT when it has not succeeded within SECONDS.
-wait_for() {
-  local seconds=$1 what=$2 wait_now wait_deadline
-  shift 2
-  now_ms_in wait_deadline
-  wait_deadline=$((wait_deadline + seconds * 1000))
+# within SECONDS COMMAND...: runs COMMAND every 50 ms until it succeeds; false when it has not
+# succeeded within SECONDS.
+within() {
+  local within_now within_deadline
+  now_ms_in within_deadline
+  within_deadline=$((within_deadline + $1 * 1000))
+  shift
   until "$@"; do
-    now_ms_in wait_now
-    [ "$wait_now" -ge "$wait_deadline" ] && fail "timed out after ${seconds}s waiting for $what"
+    now_ms_in within_now
+    [ "$within_now" -ge "$within_deadline" ] && return 1
     snooze 0.05
   done
+}
+
+# wait_for SECONDS WHAT COMMAND...: the same, failing the case with WHAT when COMMAND has not
+# succeeded within SECONDS.
+wait_for() {
+  local seconds=$1 what=$2
+  shift 2
+  within "$seconds" "$@" || fail "timed out after ${seconds}s waiting for $what"
 }
 
 # process_start_ms PID: when the process started, in milliseconds since the Unix epoch, from
