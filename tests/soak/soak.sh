@@ -85,6 +85,18 @@ soak_full_list() {
     popup=$(comm -13 <(echo "$before") <(visible_windows) | head -n1)
     [ -n "$popup" ]
   }
+  # As with Play (see ensure_play_taken): a click that never reached the program is told
+  # apart from a window that does not answer, by the window answering its media controls
+  # (through its own event loop, so after any click it had queued), and clicked once more.
+  if ! within 10 popup_shown; then
+    timeout 5 playerctl --player=velquist status >/dev/null 2>&1 ||
+      fail "no drop-down 10 s after the click, and the window does not answer"
+    if ! popup_shown; then
+      note "no drop-down 10 s after the click, yet the window answers: the click did not" \
+        "reach the program; clicking again"
+      click_at 265 26
+    fi
+  fi
   wait_for 20 "the time box's drop-down to show" popup_shown
   local shown_ms=$(($(now_ms) - clicked_ms)) with_list
   # A drop-down is a window outside the window manager's care, as wide as its box and

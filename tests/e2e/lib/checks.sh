@@ -60,6 +60,8 @@ ensure_play_taken() {
     note "nothing started yet; the program's media controls say \"$status\""
     return 0
   fi
+  # The answer came through the window's event loop: a click it had queued has run by now.
+  first_start && return 0
   note "nothing started and the program's media controls say \"$status\": the click on Play" \
     "did not reach the program; clicking it again"
   click_play
