@@ -44,12 +44,13 @@ no_player_left() {
     [ -z "$(xdotool search --class '^mpv$' 2>/dev/null)" ]
 }
 
-# The click on Play is a synthetic one, and on a loaded machine it has now and then not reached
-# the program at all: nothing started, and neither did the program's clock. That is told
-# apart, by the program's own media controls, from a Play that was taken and started nothing
-# (which fails the case), and Play is clicked once more.
+# After a click on Play that should start a player: the click is a synthetic one, and now and
+# then, right after the Open dialog has closed, it has not reached the program at all: the
+# player's log stayed empty, and the program's clock never started. That is told apart, by
+# the program's own media controls, from a Play that was taken and started nothing (which
+# fails the case as before), and Play is clicked once more.
 ensure_play_taken() {
-  first_start() { velquist_alive; grep -q '^start ' "$log"; }
+  first_start() { velquist_alive; [ "$(log_lines)" -gt "${play_log_lines:-0}" ]; }
   within 8 first_start && return 0
   # The Windows program has no media controls to ask; a message box means Play was taken.
   [ "$program" = windows ] && return 0

@@ -94,6 +94,7 @@ open_list() {
 }
 
 click_play() {
+  play_log_lines=$(log_lines)
   if [ "$desktop" = wayland ]; then
     press_play_by_keys
     return

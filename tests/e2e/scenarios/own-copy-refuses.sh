@@ -25,6 +25,7 @@ case_own_copy_refuses() {
   start_velquist
   open_list "$list_dir/songs.spl"
   click_play
+  ensure_play_taken
   refused() { velquist_alive; grep -q "^refuse $list_dir/first.spc " "$log"; }
   wait_for 10 "the user's copy to be handed the first file" refused
   # Past the first entry's time, with time to spare for a stop that should not come.

@@ -71,6 +71,7 @@ case_own_copy() {
     probe_pid=$!
   fi
   click_play
+  ensure_play_taken
   local k total=0
   for k in 0 1 2; do total=$((total + 10#${entry_times[k]})); done
   three_stops() { velquist_alive; [ "$(grep -c '^stop ' "$log")" -ge 3 ]; }

@@ -20,6 +20,7 @@ case_picked_time() {
   start_velquist
   open_list "$list_dir/songs.spl"
   click_play
+  ensure_play_taken
   local played_at=$play_clicked_ms
   # The player's window comes up and takes the focus: once it is there, bring the program back.
   # The time box lies at 3000, 240 twips (200, 16 pixels), 1095 by 315 twips (73 by 21).
