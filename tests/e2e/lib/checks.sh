@@ -65,6 +65,17 @@ ensure_play_taken() {
   first_start && return 0
   note "nothing started and the program's media controls say \"$status\": the click on Play" \
     "did not reach the program; clicking it again"
+  # Any popup (a window outside the window manager's care) up meanwhile, for a look at where
+  # the click went.
+  if [ "$desktop" = x11 ]; then
+    local shown
+    for shown in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+      xwininfo -id "$shown" 2>/dev/null | grep -q "Override Redirect State: yes" || continue
+      [ "$(xdotool getwindowname "$shown" 2>/dev/null)" = Openbox ] && continue
+      note "  a popup is up: $(xwininfo -id "$shown" 2>/dev/null |
+        awk '/xwininfo:/ { $1 = ""; print } /Width:|Height:|Absolute upper-left/' | tr -s ' \n' ' ')"
+    done
+  fi
   click_play
 }
 
