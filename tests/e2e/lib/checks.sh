@@ -79,6 +79,38 @@ ensure_play_taken() {
   click_play
 }
 
+# How an entry's time is checked, by the player it plays through, and why; the program's clock
+# for an entry starts when it launches the entry's player: on the Play click for the first
+# entry, right after the previous player was asked to close (and, for a player that lingers,
+# was gone) for the others.
+#   own-start       each close comes the entry's time after the previous close (or the click),
+#                   and after the player's own start: the stand-in starts at once and logs its
+#                   own start and close.
+#   previous-close  the same, measured from the previous close alone: Wine takes a few hundred
+#                   milliseconds to start a program; a player started by the bus, one handed
+#                   the file by name, and audacious start when they get to it.
+#   from-launch     measured from the previous player's quit, which the next launch waits for
+#                   (at most linger_wait_ms): a player the bus starts and that lingers after
+#                   its window; the bus may take seconds to start it on a busy machine, so its
+#                   own start only bounds the entry from above.
+#   start-to-next-start  from the player's start to the next player's start, which follows the
+#                   close request at once, and each window gone soon after the request (the
+#                   last soon after its time): mpv logs nothing itself, and a watcher sees its
+#                   windows go up to a second late on a busy machine (mpv_gone_ms).
+declare -gA entry_timing=(
+  [native]=own-start [dialog]=previous-close [wine]=previous-close [bus]=previous-close
+  [handover]=previous-close [audacious]=previous-close [bus-window]=from-launch
+  [mpv]=start-to-next-start [mpv-wayland]=start-to-next-start [mpv-nowindow]=start-to-next-start
+  [mpv-sound]=start-to-next-start
+)
+# Launching a player and the scheduling around it, on a machine with other work beside.
+launch_ms=500
+# The watcher sees an mpv process start within its round of 50 ms, and mpv's own start
+# varies by a few hundred milliseconds more on a busy machine.
+watched_start_ms=700
+# The longest the program waits for a lingering player to be gone before it launches the next.
+linger_wait_ms=1000
+
 # check_played NAME,TIME...: every entry started in order in the list's folder with the
 # program's folder as working directory, and closed at its time.
 check_played() {
@@ -100,18 +132,9 @@ check_played() {
   [ "$starts" = "$expected_starts" ] ||
     fail "players started for: $starts; expected: $expected_starts"
 
-  # An entry's clock starts when its player is launched: on the Play click for the first
-  # entry, right after the previous window was asked to close for the others. So each window
-  # is asked to close the entry's time after the previous one (or the click), and, with a
-  # player that starts at once, the entry's time after the player logged its start. Wine
-  # takes a few hundred milliseconds to start a program, so for it only the first holds.
-  # Half a second covers launching and scheduling.
-  #
-  # mpv takes up to a second, on a busy machine, to take its window down once asked, so its
-  # "close" lines (seen by the watcher) come late. For mpv the entry's time is measured from
-  # its player's start to the next player's start, which follows the close request at once,
-  # and each window must be gone soon after the request (the last: soon after its time).
-  local tolerance=500
+  # How each entry is timed, by its player (see entry_timing above check_played).
+  local timing=${entry_timing[$player]:-}
+  [ -n "$timing" ] || fail "no timing rule for the $player player"
   printf '%-11s %4s %10s %10s %14s %9s %14s %9s\n' entry time "start (ms)" "close (ms)" \
     "close-previous" offset "close-start" offset
   local k=0 failures="" line
@@ -137,40 +160,38 @@ check_played() {
     local due=$((seconds[k] * 1000))
     local since_previous=$((closes[k] - previous)) held=$((closes[k] - starts[k]))
     local late=$((since_previous - due)) held_off=$((held - due))
-    if mpv_like; then
-      if ((k + 1 < count)); then
-        local played=$((starts[k + 1] - starts[k]))
-        { [ "$played" -gt $((due + 700)) ] || [ "$played" -lt $((due - 700)) ]; } &&
-          failures+=" ${names[k]} played ${played} ms, not ${due};"
-        local gone=$((closes[k] - starts[k + 1]))
-        { [ "$gone" -lt -700 ] || [ "$gone" -gt "${mpv_gone_ms:-2000}" ]; } &&
-          failures+=" ${names[k]}'s window went ${gone} ms after the next start;"
-      elif [ "$held_off" -lt -500 ] || [ "$held_off" -gt 2000 ]; then
-        failures+=" ${names[k]} closed ${held_off} ms off its time after its start;"
-      fi
-    elif [ "$player" = bus-window ]; then
-      # The next entry is launched once the previous player, which lingers after its window
-      # has closed, is gone ("quit"), and the wait for that is never over a second: each
-      # entry's time runs from there (the first's from the click). The bus takes its time to
-      # start the player it is asked for, up to seconds on a busy machine, so the player's own
-      # start only bounds the entry from above: no player is kept past its time.
-      local launched=$play_clicked_ms
-      ((k > 0)) && launched=${quits[k - 1]:-}
-      [ -n "$launched" ] || fail "entry $((k - 1)): its player logged no quit"
-      local from_launch=$((closes[k] - launched - due))
-      [ "${from_launch#-}" -gt "$tolerance" ] &&
-        failures+=" ${names[k]} closed ${from_launch} ms off its time after its launch;"
-      [ "$held_off" -gt "$tolerance" ] &&
-        failures+=" ${names[k]} closed ${held_off} ms past its time after its start;"
-      if [ "$late" -lt -"$tolerance" ] || [ "$late" -gt $((1000 + tolerance)) ]; then
-        failures+=" ${names[k]} closed ${late} ms off its time;"
-      fi
-    elif [ "${late#-}" -gt "$tolerance" ]; then
-      failures+=" ${names[k]} closed ${late} ms off its time;"
-    fi
-    if [ "$player" = native ] && [ "${held_off#-}" -gt 500 ]; then
-      failures+=" ${names[k]} closed ${held_off} ms off its time after its start;"
-    fi
+    case $timing in
+      own-start | previous-close)
+        [ "${late#-}" -gt "$launch_ms" ] && failures+=" ${names[k]} closed ${late} ms off its time;"
+        [ "$timing" = own-start ] && [ "${held_off#-}" -gt "$launch_ms" ] &&
+          failures+=" ${names[k]} closed ${held_off} ms off its time after its start;"
+        ;;
+      from-launch)
+        local launched=$play_clicked_ms
+        ((k > 0)) && launched=${quits[k - 1]:-}
+        [ -n "$launched" ] || fail "entry $((k - 1)): its player logged no quit"
+        local from_launch=$((closes[k] - launched - due))
+        [ "${from_launch#-}" -gt "$launch_ms" ] &&
+          failures+=" ${names[k]} closed ${from_launch} ms off its time after its launch;"
+        [ "$held_off" -gt "$launch_ms" ] &&
+          failures+=" ${names[k]} closed ${held_off} ms past its time after its start;"
+        if [ "$late" -lt -"$launch_ms" ] || [ "$late" -gt $((linger_wait_ms + launch_ms)) ]; then
+          failures+=" ${names[k]} closed ${late} ms off its time;"
+        fi
+        ;;
+      start-to-next-start)
+        if ((k + 1 < count)); then
+          local played=$((starts[k + 1] - starts[k]))
+          [ "$((played > due ? played - due : due - played))" -gt "$watched_start_ms" ] &&
+            failures+=" ${names[k]} played ${played} ms, not ${due};"
+          local gone=$((closes[k] - starts[k + 1]))
+          { [ "$gone" -lt -"$watched_start_ms" ] || [ "$gone" -gt "${mpv_gone_ms:-2000}" ]; } &&
+            failures+=" ${names[k]}'s window went ${gone} ms after the next start;"
+        elif [ "$held_off" -lt -"$launch_ms" ] || [ "$held_off" -gt 2000 ]; then
+          failures+=" ${names[k]} closed ${held_off} ms off its time after its start;"
+        fi
+        ;;
+    esac
     printf '%-11s %4s %10d %10d %11d ms %+6d ms %11d ms %+6d ms\n' "${names[k]}" \
       "${seconds[k]}" $((starts[k] - play_clicked_ms)) $((closes[k] - play_clicked_ms)) \
       "$since_previous" "$late" "$held" "$held_off"
