@@ -219,12 +219,18 @@ TEST_P(PulseFaderCloseTest, StaysSilentAndTheNextStreamStartsAsBefore) {
         ASSERT_TRUE(probe_->setVolume(stream->index, static_cast<pa_volume_t>(before * kFull)));
     }
 
+    // The share a stream of the player settles at: PipeWire's session manager gives a new
+    // stream its remembered volume a moment after the stream opens.
+    const auto settled = [&](pid_t pid) {
+        const auto near = [&](double s) { return s > before - 0.01 && s < before + 0.01; };
+        return awaitShare(pid, near, 2s).value_or(shareOf(*probe_, pid).value_or(-1));
+    };
     PulseFader fader;
     auto player = startPlayer(pacat(application));
     // Two entries in a row, as in a list: each puts back what the server remembers.
     for (int entry = 0; entry < 2; ++entry) {
         SCOPED_TRACE("entry " + std::to_string(entry));
-        ASSERT_NEAR(shareOf(*probe_, player->pid()).value_or(-1), before, 0.01);
+        ASSERT_NEAR(settled(player->pid()), before, 0.01);
         const std::string key = probe_->streamOf(player->pid())->key;
         const PlayerIdentity launched = identifyProcess(player->pid());
         fader.fade(launched, SoundFade{1000, 1000});
@@ -251,7 +257,7 @@ TEST_P(PulseFaderCloseTest, StaysSilentAndTheNextStreamStartsAsBefore) {
         }
         player->end();
         player = startPlayer(pacat(application));
-        EXPECT_NEAR(shareOf(*probe_, player->pid()).value_or(-1), before, 0.01);
+        EXPECT_NEAR(settled(player->pid()), before, 0.01);
     }
 }
 
