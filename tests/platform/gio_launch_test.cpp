@@ -12,6 +12,7 @@
 #include <ostream>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -109,7 +110,8 @@ public:
 
     // A stand-in program, registered under `id`, that writes its argument count, its
     // arguments and its working folder, one a line, to `record`, and its process number to
-    // `record` + ".pid".
+    // `record` + ".pid"; then it plays on, as a player does, until it is ended (at most a
+    // minute). One that ended at once could be gone before the launch has looked at it.
     void addRecordingProgram(const std::string& id, const fs::path& record) const {
         const auto script =
             root.writeFile(id + ".sh", "#!/bin/sh\n"
@@ -123,7 +125,9 @@ public:
                                            record.string() +
                                            ".part'\n"
                                            "mv '" +
-                                           record.string() + ".part' '" + record.string() + "'\n");
+                                           record.string() + ".part' '" + record.string() +
+                                           "'\n"
+                                           "exec sleep 60\n");
         fs::permissions(script, fs::perms::owner_all);
         root.writeFile("data/applications/" + id + ".desktop",
                        "[Desktop Entry]\nType=Application\nName=" + id +
@@ -150,6 +154,16 @@ void PrintTo(const LaunchCase& row, std::ostream* out) {
 
 class SpcPlayerLaunch : public ::testing::TestWithParam<LaunchCase> {};
 
+// Ends the stand-in player when the test is done with it.
+struct EndedAtExit {
+    pid_t pid;
+    ~EndedAtExit() {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+        }
+    }
+};
+
 TEST_P(SpcPlayerLaunch, StartsTheDefaultSpcPlayerWithTheFileInTheWorkingFolder) {
     TestDesktop desktop;
     const auto playerRecord = desktop.root.path() / "player.out";
@@ -171,6 +185,9 @@ TEST_P(SpcPlayerLaunch, StartsTheDefaultSpcPlayerWithTheFileInTheWorkingFolder) 
     EXPECT_EQ(result.reason, "");
 
     const auto lines = waitForLines(playerRecord);
+    std::uint64_t playerPid = 0;
+    std::ifstream(playerRecord.string() + ".pid") >> playerPid;
+    const EndedAtExit player{static_cast<pid_t>(playerPid)};
     ASSERT_EQ(lines.size(), 3u) << "the player did not run, or got other arguments";
     EXPECT_EQ(lines[0], "1") << "the path must arrive as one argument";
     EXPECT_EQ(lines[1], file.string());
@@ -179,9 +196,6 @@ TEST_P(SpcPlayerLaunch, StartsTheDefaultSpcPlayerWithTheFileInTheWorkingFolder) 
 
     // The launch names the process it started, with a start time to tell it from a later
     // process under the same number.
-    std::ifstream pidFile(playerRecord.string() + ".pid");
-    std::uint64_t playerPid = 0;
-    pidFile >> playerPid;
     EXPECT_EQ(result.player.process, playerPid);
     EXPECT_NE(result.player.startTime, 0u);
     // And what finds the player should it hand the file on: the file, and the time of the
