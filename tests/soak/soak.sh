@@ -36,6 +36,7 @@ soak_sixty_entries() {
   start_velquist
   open_list "$list_dir/soak.spl"
   click_play
+  ensure_play_taken
 
   first_entry_done() {
     velquist_alive
