@@ -126,6 +126,8 @@ public:
     }
     bool terminatePlayer(const PlayerIdentity&) override { return false; }
     void releasePlayer(const PlayerIdentity&) override {}
+    PlayerPause pausePlayer(const PlayerIdentity&) override { return PlayerPause::None; }
+    void resumePlayer(const PlayerIdentity&, PlayerPause) override {}
 
 private:
     Players& native_;
@@ -136,6 +138,7 @@ class SilentSound final : public PlayerSound {
 public:
     void fade(const PlayerIdentity&, const SoundFade&) override {}
     void restore(const PlayerIdentity&, SoundRestore) override {}
+    void hold(const PlayerIdentity&) override {}
 };
 
 // The system as the bench needs it: the real files, the bench's players and no sound.

@@ -15,6 +15,13 @@ inline constexpr std::int64_t kScanStartTotal = 1;
 inline constexpr std::int64_t kScanStartCount = 1;
 inline constexpr std::int64_t kTimeCountAtRest = 5;
 
+// Why the play clock last stopped by itself, for the window to say.
+enum class StopReason {
+    None,      // it has not stopped by itself (never started, or stopped by the listener)
+    ListEnded, // the last entry's time was reached
+    NoPlayer,  // the entry had no player to follow, and no window carried its title
+};
+
 // Everything the program remembers between two events.
 //
 // The number fields are held as integers; their text is always the plain decimal form
@@ -38,6 +45,14 @@ struct WorkingState {
     EntryList cmbSpc;  // the file name of each entry
 
     bool clockOn = false; // the play clock Timer1
+    StopReason stopReason = StopReason::None;
+
+    // A pause: the count and the end fade are held where they were, and the entry's player as
+    // `playerPause` says; `pausedIntoSecondMs` is how much of the current second had been
+    // counted. Only while the clock is on.
+    bool paused = false;
+    PlayerPause playerPause = PlayerPause::None;
+    std::uint32_t pausedIntoSecondMs = 0;
 
     // The end fade. Whether entries fade out at all (off with --no-fade); how long the current
     // entry's file asks to fade (0: no fade); whether its player's sound is being faded.

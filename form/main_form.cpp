@@ -1,7 +1,9 @@
 #include "form/main_form.h"
 
+#include "playback/pause.h"
 #include "playback/play_clock.h"
 #include "playback/play_command.h"
+#include "playback/steering.h"
 #include "playlist/open_command.h"
 
 namespace velquist {
@@ -15,7 +17,11 @@ void MainForm::cmdOpen_Click() {
 }
 
 void MainForm::cmdPlay_Click() {
-    velquist::cmdPlay_Click(state_, platform_);
+    if (state_.paused) {
+        resumePlaying(state_, platform_);
+    } else {
+        velquist::cmdPlay_Click(state_, platform_);
+    }
 }
 
 void MainForm::Timer1_Timer() {
@@ -26,9 +32,29 @@ void MainForm::openList(const std::string& path) {
     velquist::openSpcList(state_, platform_, path);
 }
 
-void MainForm::nextEntry() {
-    if (state_.clockOn) {
-        velquist::endPlayingEntry(state_, platform_);
+void MainForm::pause() {
+    pausePlaying(state_, platform_);
+}
+
+void MainForm::resume() {
+    resumePlaying(state_, platform_);
+}
+
+void MainForm::playPause() {
+    if (state_.paused) {
+        resumePlaying(state_, platform_);
+    } else if (state_.clockOn) {
+        pausePlaying(state_, platform_);
+    } else {
+        velquist::cmdPlay_Click(state_, platform_);
+    }
+}
+
+void MainForm::play() {
+    if (state_.paused) {
+        resumePlaying(state_, platform_);
+    } else if (!state_.clockOn) {
+        velquist::cmdPlay_Click(state_, platform_);
     }
 }
 
@@ -36,10 +62,32 @@ void MainForm::stopPlaying() {
     velquist::stopPlaying(state_, platform_);
 }
 
-void MainForm::play() {
-    if (!state_.clockOn) {
-        velquist::cmdPlay_Click(state_, platform_);
+void MainForm::nextEntry() {
+    velquist::nextEntry(state_, platform_);
+}
+
+void MainForm::previousEntry() {
+    velquist::previousEntry(state_, platform_);
+}
+
+void MainForm::chooseEntry(std::int64_t index) {
+    velquist::chooseEntry(state_, platform_, index);
+}
+
+void MainForm::playerPaused(const PlayerIdentity& player) {
+    if (player.followable() && player == state_.player) {
+        followPlayerPause(state_, platform_);
     }
+}
+
+void MainForm::playerPlays(const PlayerIdentity& player) {
+    if (player.followable() && player == state_.player) {
+        followPlayerResume(state_, platform_);
+    }
+}
+
+void MainForm::closing() {
+    endPause(state_, platform_);
 }
 
 } // namespace velquist

@@ -3,6 +3,7 @@
 #include "core/working_state.h"
 #include "platform/platform.h"
 
+#include <cstdint>
 #include <string>
 
 namespace velquist {
@@ -16,19 +17,39 @@ public:
 
     void Form_Load();     // the window loads
     void cmdOpen_Click(); // "Open Spc List" (which runs the scanner, Command1_Click)
-    void cmdPlay_Click(); // "Play"
-    void Timer1_Timer();  // a tick of the play clock
+    // "Play": starts the current entry; while paused, resumes instead.
+    void cmdPlay_Click();
+    void Timer1_Timer(); // a tick of the play clock
 
     // Opens the list at `path` (a full path) as "Open Spc List" does once a list is chosen:
     // for lists given on the command line or dropped on the window.
     void openList(const std::string& path);
 
-    // The desktop's media controls. Next ends the playing entry now, as its time being
-    // reached would; Stop stops the clock and asks the entry's player to close; Play presses
-    // "Play" unless an entry plays already. Next and Stop do nothing while the clock is off.
-    void nextEntry();
-    void stopPlaying();
+    // The listener steers, from the window's buttons, the desktop's media controls and the
+    // media keys alike. Pause holds the entry and its player, Resume lets them go on,
+    // playPause does whichever applies (and presses "Play" while stopped), play resumes or
+    // presses "Play" unless an entry plays already. Stop, Next and Previous end the entry's
+    // player at once, as its time would; with the clock off they do nothing.
+    void pause();
+    void resume();
+    void playPause();
     void play();
+    void stopPlaying();
+    void nextEntry();
+    void previousEntry();
+
+    // The listener chose entry `index` from the name box's list: see chooseEntry in
+    // playback/steering.h.
+    void chooseEntry(std::int64_t index);
+
+    // The entry's player, `player` as its launch identified it, was paused or plays again in
+    // its own window: the count follows. Reports about another player are ignored.
+    void playerPaused(const PlayerIdentity& player);
+    void playerPlays(const PlayerIdentity& player);
+
+    // The program ends (its window closes, the session ends, it is asked to end): a player
+    // held by a pause is let go, never left held.
+    void closing();
 
     WorkingState& state() { return state_; }
     const WorkingState& state() const { return state_; }

@@ -85,6 +85,13 @@ struct SoundFade {
     friend bool operator==(const SoundFade&, const SoundFade&) = default;
 };
 
+// How the entry's player was paused, so that it can be resumed the same way.
+enum class PlayerPause {
+    None,      // only the count holds: the player offers no way to pause it
+    Control,   // through the control that players offer the desktop (asked to pause, to play)
+    Suspended, // its processes are held by the system, and must be continued
+};
+
 // When a faded player's volume is put back.
 enum class SoundRestore {
     // The player plays on (the entry goes on, or "Play" left it playing): at once.

@@ -18,6 +18,11 @@ public:
     // of the player found, a refusal), nothing happens and nothing is reported.
     virtual void fade(const PlayerIdentity& launched, const SoundFade& soundFade) = 0;
 
+    // Holds the fade of the player that `launched` started at the level it has reached (the
+    // entry is paused); the next call to fade() goes on from there. Nothing happens when that
+    // player is not fading. Returns at once.
+    virtual void hold(const PlayerIdentity& launched) = 0;
+
     // Ends the fade of the player that `launched` started and puts back the volume it had
     // before, as `when` says, for its sound now and for what the sound server remembers of
     // it. Nothing happens when that player is not fading. Returns at once.

@@ -59,6 +59,24 @@ public:
     // longer runs or the system has no such request.
     virtual bool terminatePlayer(const PlayerIdentity& player) = 0;
 
+    // --- Pausing ----------------------------------------------------------------------
+
+    // Pauses the player that `launched` started, by the first means that works: its control
+    // on the desktop, when it has one that can pause; else, for a player Velquist started,
+    // its process and those it started held by the system. Says which was used (None:
+    // nothing could pause it).
+    virtual PlayerPause pausePlayer(const PlayerIdentity& launched) = 0;
+
+    // Starts following the pause of the player that `launched` started: each time it pauses
+    // or plays again in its own window, the system tells the window (WindowHost::
+    // playerPauseChanged), until it is released or another player is followed: one at a time.
+    // Systems that cannot follow a player's pause do nothing.
+    virtual void followPauses(const PlayerIdentity& /*launched*/) {}
+
+    // Lets the player paused by `how` play again. A held process is always continued, also
+    // before it is ended: a held process cannot take a request to close.
+    virtual void resumePlayer(const PlayerIdentity& launched, PlayerPause how) = 0;
+
     // The entry that `player` was started for has ended: whatever the system holds to
     // follow that process is given back. The process itself is left alone.
     virtual void releasePlayer(const PlayerIdentity& player) = 0;

@@ -5,6 +5,8 @@
 // window hands itself to the system as a WindowHost (System::setWindowHost) when it is made,
 // and takes itself back when it goes.
 
+#include "platform/platform_types.h"
+
 #include <cstdint>
 #include <functional>
 
@@ -26,6 +28,11 @@ public:
     // The window's native handle (an X11 window, an HWND) as an opaque integer; 0 while the
     // window has none.
     virtual std::uint64_t nativeHandle() const = 0;
+
+    // The player that `player` names (as its launch identified it) paused, or plays again, in
+    // its own window (see Players::followPauses). Called on any thread; the window handles it
+    // as one of its own events, later.
+    virtual void playerPauseChanged(const PlayerIdentity& /*player*/, bool /*paused*/) {}
 };
 
 } // namespace velquist

@@ -4,6 +4,7 @@
 
 #include "platform/platform_types.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -27,6 +28,13 @@ public:
     // Switches the one-second play clock. Switching it on (also when it runs) starts a
     // fresh one-second period.
     virtual void setClockRunning(bool on) = 0;
+
+    // Holds the running play clock where it is (the entry is paused): no tick comes until it
+    // is released. Returns the milliseconds of the current second already counted (0 to 999).
+    virtual std::uint32_t holdClock() = 0;
+    // Releases the held clock: the next tick comes after the rest of the second it held, then
+    // one each second. Switching the clock on or off forgets a hold.
+    virtual void releaseClock() = 0;
 };
 
 } // namespace velquist

@@ -15,10 +15,14 @@ namespace velquist {
 // the file cannot be read or carries no tag.
 void takeEntryFade(WorkingState& state, const Platform& platform, const std::string& path);
 
-// At a tick of the play clock with the entry still playing: starts the fade when it begins
-// within the next second, keeps it on the entry's time while it runs, and puts the volume back
-// when the time box no longer lets it run (changed to a later or no time).
-void followEndFade(WorkingState& state, const Platform& platform);
+// At a tick of the play clock with the entry still playing, or `intoSecondMs` after one (a
+// pause ends): starts the fade when it begins before the next tick, keeps it on the entry's
+// time while it runs (a held fade goes on from its level), and puts the volume back when the
+// time box no longer lets it run (changed to a later or no time).
+void followEndFade(WorkingState& state, const Platform& platform, std::uint32_t intoSecondMs = 0);
+
+// The entry is paused: a running fade holds at the level it has reached.
+void holdEndFade(WorkingState& state, const Platform& platform);
 
 // The entry's fade ends as `when` says (its player ended, stopped or left playing); nothing
 // happens when it was not fading.

@@ -14,12 +14,8 @@ inline constexpr int kPlayClockTickMs = 1000;
 void Timer1_Timer(WorkingState& state, const Platform& platform);
 
 // Ends the playing entry as its time being reached does: its player is asked to close and
-// the next entry starts; after the last entry, or when no player can be found, the clock
-// stops.
+// the next entry starts. The clock stops after the last entry, and when the entry never had a
+// player to follow and no window carried its title.
 void endPlayingEntry(WorkingState& state, const Platform& platform);
-
-// Stops the clock and asks the playing entry's player to close. Nothing happens while the
-// clock is off.
-void stopPlaying(WorkingState& state, const Platform& platform);
 
 } // namespace velquist

@@ -55,10 +55,16 @@ std::optional<std::string> entryPath(const Platform& platform, const std::string
 } // namespace
 
 void followPlayer(WorkingState& state, const Platform& platform, const PlayerIdentity& next) {
-    if (state.player.known() && state.player != next) {
+    if (state.player == next) {
+        return;
+    }
+    if (state.player.known()) {
         platform.players.releasePlayer(state.player);
     }
     state.player = next;
+    if (next.followable()) {
+        platform.players.followPauses(next);
+    }
 }
 
 void cmdPlay_Click(WorkingState& state, const Platform& platform) {
@@ -99,6 +105,7 @@ void cmdPlay_Click(WorkingState& state, const Platform& platform) {
     state.startedFile = *launchPath;
     takeEntryFade(state, platform, *launchPath);
     state.clockOn = true;
+    state.stopReason = StopReason::None;
     platform.window.setClockRunning(true);
     state.txtSpcTimer = 0;
 }

@@ -126,6 +126,38 @@ void RecordingPlatform::restore(const PlayerIdentity& launched, SoundRestore whe
     soundChanges.push_back(log.back());
 }
 
+void RecordingPlatform::hold(const PlayerIdentity& launched) {
+    log.push_back("hold " + std::to_string(launched.process));
+    soundChanges.push_back(log.back());
+}
+
+namespace {
+
+const char* pauseName(PlayerPause how) {
+    return how == PlayerPause::Control     ? "control"
+           : how == PlayerPause::Suspended ? "suspended"
+                                           : "none";
+}
+
+} // namespace
+
+void RecordingPlatform::followPauses(const PlayerIdentity& launched) {
+    log.push_back("follow pauses " + std::to_string(launched.process));
+}
+
+PlayerPause RecordingPlatform::pausePlayer(const PlayerIdentity& launched) {
+    const auto found = pauseMeans.find(launched.process);
+    const PlayerPause how = found != pauseMeans.end() ? found->second : PlayerPause::None;
+    log.push_back("pause " + std::to_string(launched.process) + " " + pauseName(how));
+    pauses.push_back(log.back());
+    return how;
+}
+
+void RecordingPlatform::resumePlayer(const PlayerIdentity& launched, PlayerPause how) {
+    log.push_back("resume " + std::to_string(launched.process) + " " + pauseName(how));
+    pauses.push_back(log.back());
+}
+
 bool RecordingPlatform::postCloseRequest(WindowId window) {
     log.push_back("close " + std::to_string(window));
     closeRequests.push_back(window);
@@ -229,6 +261,18 @@ void RecordingPlatform::setClockRunning(bool on) {
     log.push_back(on ? "clock on" : "clock off");
     clockSwitches.push_back(on);
     clockRunning = on;
+    clockHeld = false;
+}
+
+std::uint32_t RecordingPlatform::holdClock() {
+    log.push_back("clock held");
+    clockHeld = true;
+    return clockIntoSecondMs;
+}
+
+void RecordingPlatform::releaseClock() {
+    log.push_back("clock released");
+    clockHeld = false;
 }
 
 } // namespace velquist

@@ -58,6 +58,11 @@ public:
     std::map<std::uint64_t, EntryPlayer> foundPlayers;
     // Players, by process number, that offer the control to quit or stop them.
     std::set<std::uint64_t> playersWithControl;
+    // How pausePlayer pauses each player, by process number; a player not listed cannot be
+    // paused (PlayerPause::None).
+    std::map<std::uint64_t, PlayerPause> pauseMeans;
+    // What holdClock answers: the milliseconds of the second counted when the clock is held.
+    std::uint32_t clockIntoSecondMs = 0;
     std::deque<std::optional<std::string>> dialogAnswers; // nothing = Cancel
     bool setCurrentDirectorySucceeds = true;
     // Runs while a message box is "open", before showMessage returns.
@@ -77,6 +82,10 @@ public:
     std::vector<Message> messages;
     std::vector<bool> clockSwitches;
     bool clockRunning = false;
+    bool clockHeld = false; // held by a pause, until released or switched
+    // Every player paused and resumed, in order, as "pause 101 control", "resume 101
+    // suspended" (a player that could not be paused: "pause 101 none").
+    std::vector<std::string> pauses;
     // Each wait for a closing player: what its launch told, the call just before it, and how
     // many launches there had been.
     struct Await {
@@ -87,7 +96,8 @@ public:
     std::vector<Await> awaits;
     // Every end fade asked for and every volume put back, in order, as "fade 101 2000/5000"
     // (the fade's length, then the time to silence, in ms) and "restore 101 at-once",
-    // "restore 101 after-stop", "restore 101 after-close".
+    // "restore 101 after-stop", "restore 101 after-close", and "hold 101" for a fade held by a
+    // pause.
     std::vector<std::string> soundChanges;
 
     // --- Outcomes, read plainly -----------------------------------------------------------
@@ -126,10 +136,14 @@ public:
     bool askPlayerToStop(const PlayerIdentity& player) override;
     bool terminatePlayer(const PlayerIdentity& player) override;
     void releasePlayer(const PlayerIdentity& player) override;
+    void followPauses(const PlayerIdentity& launched) override;
+    PlayerPause pausePlayer(const PlayerIdentity& launched) override;
+    void resumePlayer(const PlayerIdentity& launched, PlayerPause how) override;
 
     // --- PlayerSound ----------------------------------------------------------------------
     void fade(const PlayerIdentity& launched, const SoundFade& soundFade) override;
     void restore(const PlayerIdentity& launched, SoundRestore when) override;
+    void hold(const PlayerIdentity& launched) override;
 
     // --- WindowServices -------------------------------------------------------------------
     void showMessage(const std::string& text, MessageStyle style) override;
@@ -137,6 +151,8 @@ public:
                                                 const std::string& filterName,
                                                 const std::string& pattern) override;
     void setClockRunning(bool on) override;
+    std::uint32_t holdClock() override;
+    void releaseClock() override;
 
 private:
     // Logs "REQUEST <process>"; an ending too when the player offers the control.

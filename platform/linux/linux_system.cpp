@@ -72,6 +72,10 @@ public:
     bool terminatePlayer(const PlayerIdentity& player) override {
         return linux_backend::terminateProcessTree(player);
     }
+    PlayerPause pausePlayer(const PlayerIdentity& /*launched*/) override {
+        return PlayerPause::None;
+    }
+    void resumePlayer(const PlayerIdentity& /*launched*/, PlayerPause /*how*/) override {}
     // The player is known by its number and start time alone: nothing is held for it.
     void releasePlayer(const PlayerIdentity& /*player*/) override {}
 
@@ -88,6 +92,7 @@ public:
     void restore(const PlayerIdentity& launched, SoundRestore when) override {
         fader_.restore(launched, when);
     }
+    void hold(const PlayerIdentity& /*launched*/) override {}
 
 private:
     linux_backend::PulseFader fader_;

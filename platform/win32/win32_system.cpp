@@ -365,6 +365,10 @@ public:
     void awaitClosingPlayer(const PlayerIdentity& /*launched*/) override {}
 
     void releasePlayer(const PlayerIdentity& player) override { held_.release(player); }
+    PlayerPause pausePlayer(const PlayerIdentity& /*launched*/) override {
+        return PlayerPause::None;
+    }
+    void resumePlayer(const PlayerIdentity& /*launched*/, PlayerPause /*how*/) override {}
 
 private:
     // The program's window, for a launch's owner; a window that no longer exists is none.
@@ -396,6 +400,7 @@ public:
     void restore(const PlayerIdentity& launched, SoundRestore when) override {
         fader_.restore(launched, when);
     }
+    void hold(const PlayerIdentity& /*launched*/) override {}
 
 private:
     HeldPlayers& held_;

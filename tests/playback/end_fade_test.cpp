@@ -232,14 +232,15 @@ INSTANTIATE_TEST_SUITE_P(
                  .endings = {"stop 900"},
                  .launches = 2,
                  .world = usersOwnPlayer(true)},
-        // One it cannot stop plays on: its volume comes back at once, and the list stops.
+        // One it cannot stop plays on: its volume comes back at once, and the list goes on
+        // (the next file goes to that same player).
         FadeCase{.name = "UsersOwnPlayerNotStopped",
                  .list = "a.spc,003|b.spc,009",
                  .fades = {{"a.spc", "02000"}, {"b.spc", "00000"}},
                  .script = "play; tick 3",
                  .soundChanges = {"fade 0 2000/2000", "fade 0 2000/1000", "restore 0 at-once"},
                  .endings = {},
-                 .launches = 1,
+                 .launches = 2,
                  .world = usersOwnPlayer(false)}),
     [](const ::testing::TestParamInfo<FadeCase>& info) { return info.param.name; });
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <sstream>
 
 namespace velquist {
@@ -31,6 +32,23 @@ void runFormScript(MainForm& form, RecordingPlatform& platform, const std::strin
             form.stopPlaying();
         } else if (verb == "resume") {
             form.play();
+        } else if (verb == "pause") {
+            form.pause();
+        } else if (verb == "unpause") {
+            form.resume();
+        } else if (verb == "playpause") {
+            form.playPause();
+        } else if (verb == "previous") {
+            form.previousEntry();
+        } else if (verb == "choose") {
+            std::int64_t index = 0;
+            words >> index;
+            form.chooseEntry(index);
+        } else if (verb == "player-paused" || verb == "player-plays") {
+            const PlayerIdentity player = form.state().player;
+            verb == "player-paused" ? form.playerPaused(player) : form.playerPlays(player);
+        } else if (verb == "closing") {
+            form.closing();
         } else if (verb == "open") {
             std::string path;
             std::string text;

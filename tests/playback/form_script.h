@@ -15,6 +15,10 @@ namespace velquist {
 //   name TEXT         the user types TEXT into the name box
 //   open PATH TEXT    a list file PATH holding TEXT (each "|" a line end) is opened
 //   next, stop, resume  the desktop's media controls: Next, Stop and Play
+//   pause, unpause, playpause, previous  Pause, Resume, Play/Pause and Previous
+//   choose N          entry N is chosen from the name box's list
+//   player-paused, player-plays  the entry's player paused, or plays again, in its own window
+//   closing           the program ends
 // An unknown action fails the running test.
 void runFormScript(MainForm& form, RecordingPlatform& platform, const std::string& script);
 

@@ -188,7 +188,8 @@ INSTANTIATE_TEST_SUITE_P(
                        },
                    .endings = {"stop 900"},
                    .movedOn = true},
-        // The user's own player that offers no control is left alone, and the list stops.
+        // The user's own player that offers no control is left alone; the list goes on (the
+        // next file goes to the same player).
         EndingCase{.name = "UsersOwnPlayerWithoutControlIsLeftAlone",
                    .launched = handedOver(),
                    .world =
@@ -197,10 +198,10 @@ INSTANTIATE_TEST_SUITE_P(
                            p.windowsByPlayer[kUsersOwn.process] = 9000;
                        },
                    .endings = {},
-                   .movedOn = false},
+                   .movedOn = true},
         // The process number now belongs to another program (another start time), so the
-        // system finds no player: that program's window is not closed, nothing is asked of
-        // it, and the clock stops quietly.
+        // system finds no player: that program's window is not closed and nothing is asked of
+        // it. The entry's own player is gone, and the list goes on.
         EndingCase{.name = "ReusedProcessNumberIsLeftAlone",
                    .launched = kStarted,
                    .world =
@@ -210,10 +211,18 @@ INSTANTIATE_TEST_SUITE_P(
                            p.playersWithControl = {101};
                        },
                    .endings = {},
-                   .movedOn = false},
-        // Rule 5: the user closed the player: nothing is found and the clock stops quietly.
-        EndingCase{.name = "GonePlayerStopsTheClock",
+                   .movedOn = true},
+        // Rule 5: the player ended the file by itself, or the user closed it: nothing is
+        // found, and the next entry starts all the same.
+        EndingCase{.name = "GonePlayerLetsTheListGoOn",
                    .launched = handedOver(),
+                   .world = [](RecordingPlatform&) {},
+                   .endings = {},
+                   .movedOn = true},
+        // The launch told nothing to follow and no window carries the entry's title: there
+        // never was a player, and the list stops there.
+        EndingCase{.name = "NeverAPlayerToFollowStopsTheClock",
+                   .launched = {},
                    .world = [](RecordingPlatform&) {},
                    .endings = {},
                    .movedOn = false}),

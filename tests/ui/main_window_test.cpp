@@ -46,7 +46,7 @@ void MainWindowTest::layoutInPixels_data() {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QRect>("expected");
     // The twip geometry at 15 twips to a pixel (96 dpi, as Xvfb reports).
-    QTest::addRow("client area") << QString() << QRect(0, 0, 280, 79);
+    QTest::addRow("client area") << QString() << QRect(0, 0, 280, 141);
     QTest::addRow("cmdOpen") << "cmdOpen" << QRect(8, 16, 89, 25);
     QTest::addRow("cmdPlay") << "cmdPlay" << QRect(104, 16, 89, 25);
     QTest::addRow("cmbTime") << "cmbTime" << QRect(200, 16, 73, 21);

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <algorithm>
 #include <utility>
 
 namespace velquist {
@@ -48,6 +49,11 @@ QtPlatform::QtPlatform(System& system, QWidget* window, std::function<void()> sh
     // An entry's time is counted in ticks, so a coarse timer's drift would add up over it.
     clock_.setTimerType(Qt::PreciseTimer);
     clock_.setInterval(kPlayClockTickMs);
+    QObject::connect(&clock_, &QTimer::timeout, &clock_, [this] {
+        if (std::exchange(backToWholeSeconds_, false)) {
+            clock_.setInterval(kPlayClockTickMs);
+        }
+    });
 }
 
 QtPlatform::~QtPlatform() {
@@ -95,7 +101,7 @@ bool QtPlatform::await(std::function<void()> call) {
     poll.start(kAnswerPollMilliseconds);
     // The clock's ticks are let go by while the handler waits: every ending that waits here
     // starts the clock afresh or stops it.
-    const QSignalBlocker holdClock(clock_);
+    const QSignalBlocker ticksLetGo(clock_);
     waiting_ = true;
     if (!ended->load()) {
         loop.exec(QEventLoop::ExcludeUserInputEvents);
@@ -141,12 +147,31 @@ std::optional<std::string> QtPlatform::showOpenDialog(const std::string& title,
 }
 
 void QtPlatform::setClockRunning(bool on) {
+    heldRemainingMs_.reset();
+    backToWholeSeconds_ = false;
+    clock_.setInterval(kPlayClockTickMs);
     if (on) {
         // start() on a running timer begins a fresh period: the entry's first second is whole.
         clock_.start();
     } else {
         clock_.stop();
     }
+}
+
+std::uint32_t QtPlatform::holdClock() {
+    const int remaining = clock_.isActive() ? clock_.remainingTime() : kPlayClockTickMs;
+    heldRemainingMs_ = std::clamp(remaining, 1, kPlayClockTickMs);
+    backToWholeSeconds_ = false;
+    clock_.stop();
+    return static_cast<std::uint32_t>(kPlayClockTickMs - *heldRemainingMs_);
+}
+
+void QtPlatform::releaseClock() {
+    if (!heldRemainingMs_) {
+        return;
+    }
+    clock_.start(*std::exchange(heldRemainingMs_, std::nullopt));
+    backToWholeSeconds_ = true;
 }
 
 } // namespace velquist

@@ -55,6 +55,8 @@ public:
     void eventHandled() { deadline_.reset(); }
 
     void setClockRunning(bool on) override;
+    std::uint32_t holdClock() override;
+    void releaseClock() override;
 
     /// Runs `call` on a thread of its own and keeps the window's events going until it has
     /// ended or the event's deadline has passed.
@@ -76,6 +78,10 @@ private:
 
     QWidget* window_;
     QTimer clock_;
+    // While the clock is held: the milliseconds left of the second it held. Once released, the
+    // first tick comes after those, and the clock goes back to whole seconds at that tick.
+    std::optional<int> heldRemainingMs_;
+    bool backToWholeSeconds_ = false;
     bool waiting_ = false;
     std::optional<std::chrono::steady_clock::time_point> deadline_;
     // The calls' threads, joined once they have answered (or when the platform goes).

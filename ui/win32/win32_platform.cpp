@@ -66,4 +66,13 @@ void Win32Platform::setClockRunning(bool on) {
     }
 }
 
+std::uint32_t Win32Platform::holdClock() {
+    KillTimer(window_, kClockTimer);
+    return 0;
+}
+
+void Win32Platform::releaseClock() {
+    SetTimer(window_, kClockTimer, kPlayClockTickMs, nullptr);
+}
+
 } // namespace velquist::win32

@@ -28,6 +28,8 @@ public:
     void setWindow(HWND window) { window_ = window; }
 
     void setClockRunning(bool on) override;
+    std::uint32_t holdClock() override;
+    void releaseClock() override;
 
     /// The system's services on Windows never wait on other programs: a call runs to its end.
     bool await(std::function<void()> call) override {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # own-copy-refuses (bus player) the user's own copy of the player runs, playing the user's
 #                 own music, and refuses the entry's file handed to it: it is never asked to
-#                 stop, and the list stops
+#                 stop, and the list goes on
 #
 # CTest runs it as e2e_own-copy-refuses.
 # By hand (see tests/e2e/lib/run.sh):
@@ -12,8 +12,9 @@ set -uo pipefail
 . "$(dirname "$(realpath "${BASH_SOURCE[0]}")")/../lib/run.sh"
 
 # The user's own copy runs, playing the user's own music, and refuses the entry's file that
-# the desktop hands it by name: Velquist finds no player of the entry, asks nothing of the
-# user's copy, and stops.
+# the desktop hands it by name: Velquist finds no player of the entry and asks nothing of the
+# user's copy. There was a player to follow, so the list does not stop: the next entry's file
+# is handed over (and refused) in its turn.
 case_own_copy_refuses() {
   local -a entry_times=()
   read -r -a entry_times <<<"$times"
@@ -33,7 +34,7 @@ case_own_copy_refuses() {
   velquist_alive
   if grep -q '^stop ' "$log"; then fail "the user's own copy was asked to stop"; fi
   if grep -q '^close ' "$log"; then fail "the user's own copy was asked to quit"; fi
-  [ "$(grep -c '^refuse ' "$log")" = 1 ] || fail "more entries were started: $(cat "$log")"
+  [ "$(grep -c '^refuse ' "$log")" -ge 2 ] || fail "the list stopped after its first entry: $(cat "$log")"
   kill -0 "$own_player" 2>/dev/null || fail "the user's own copy of the player has ended"
   note "the user's own copy, which refused the file, plays on unasked"
   kill "$own_player"

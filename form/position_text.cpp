@@ -1,0 +1,73 @@
+#include "form/position_text.h"
+
+#include "core/number_text.h"
+#include "playback/time_match.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace velquist {
+namespace {
+
+std::string twoDigits(std::int64_t value) {
+    return (value < 10 ? "0" : "") + numberText(value);
+}
+
+std::string playingText(const WorkingState& state) {
+    const auto index = static_cast<std::int16_t>(state.txtSpcCount);
+    const auto count = static_cast<std::int64_t>(state.cmbSpc.count());
+    std::string text =
+        numberText(index + 1) + " / " + numberText(count) + ", " + clockText(state.txtSpcTimer);
+    if (const std::optional<std::int64_t> whole = entrySeconds(state.cmbTime.currentText)) {
+        text += " / " + clockText(*whole);
+    }
+    if (state.paused) {
+        text += ", paused";
+    }
+    return text;
+}
+
+// The list's entries and their times added up; entries whose time never ends count nothing.
+std::string listText(const WorkingState& state) {
+    const std::size_t count = state.cmbSpc.count();
+    if (count == 0) {
+        return "No list opened";
+    }
+    // Times of up to 10^15 seconds each: the sum stops short of overflowing.
+    constexpr std::int64_t kLongest = std::int64_t{1} << 62;
+    std::int64_t total = 0;
+    for (std::size_t i = 0; i < count && total < kLongest; ++i) {
+        total += entrySeconds(state.cmbTime.item(static_cast<long long>(i))).value_or(0);
+    }
+    return numberText(static_cast<std::int64_t>(count)) + (count == 1 ? " entry, " : " entries, ") +
+           clockText(total);
+}
+
+} // namespace
+
+std::string clockText(std::int64_t seconds) {
+    const std::int64_t hours = seconds / 3600;
+    const std::int64_t minutes = seconds / 60 % 60;
+    const std::string rest = twoDigits(seconds % 60);
+    if (hours > 0) {
+        return numberText(hours) + ":" + twoDigits(minutes) + ":" + rest;
+    }
+    return numberText(minutes) + ":" + rest;
+}
+
+std::string positionText(const WorkingState& state) {
+    if (state.clockOn) {
+        return playingText(state);
+    }
+    switch (state.stopReason) {
+    case StopReason::ListEnded:
+        return "The list has ended. " + listText(state);
+    case StopReason::NoPlayer:
+        return "Stopped: no player was found for the entry. " + listText(state);
+    case StopReason::None:
+        break;
+    }
+    return listText(state);
+}
+
+} // namespace velquist

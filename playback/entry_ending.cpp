@@ -1,0 +1,70 @@
+#include "playback/entry_ending.h"
+
+#include "playback/end_fade.h"
+#include "playback/pause.h"
+#include "playback/play_command.h"
+
+#include <string>
+
+namespace velquist {
+namespace {
+
+// Ends the entry's player at its time, by the first rule that finds something: the window
+// titled as the player names it; a window of the player started for this entry (a player
+// that titles its window its own way); the player's own control, asked to quit; a request
+// to its processes to end. The user's own player, which was handed the file, is only asked
+// to stop playing.
+Ending endEntryPlayer(const std::string& title, const PlayerIdentity& launched,
+                      const Platform& platform) {
+    WindowId window = platform.players.findWindow(title, launched);
+    EntryPlayer player;
+    if (window == 0 && launched.followable()) {
+        player = platform.players.findEntryPlayer(launched);
+        if (player.startedByVelquist) {
+            window = platform.players.findPlayerWindow(player.process);
+        }
+    }
+    if (window != 0) {
+        if (platform.players.postCloseRequest(window)) {
+            platform.players.awaitClosingPlayer(launched);
+        } else {
+            platform.window.showMessage("Error posting message.", MessageStyle::Plain);
+        }
+        return Ending::Closed;
+    }
+    if (!player.found()) {
+        return Ending::Gone;
+    }
+    if (!player.startedByVelquist) {
+        return platform.players.askPlayerToStop(player.process) ? Ending::Stopped : Ending::Missed;
+    }
+    if (platform.players.askPlayerToQuit(player.process) ||
+        platform.players.terminatePlayer(player.process)) {
+        return Ending::Closed;
+    }
+    return Ending::Gone;
+}
+
+} // namespace
+
+Ending endEntry(WorkingState& state, const Platform& platform) {
+    endPause(state, platform);
+    const Ending ending =
+        endEntryPlayer(state.cmbSpc.currentText + " - WinSPC", state.player, platform);
+    // A player ended at silence keeps silent while it closes; one that was stopped, or plays
+    // on, gets its volume back.
+    endEndFade(state, platform,
+               ending == Ending::Closed    ? SoundRestore::AfterClose
+               : ending == Ending::Stopped ? SoundRestore::AfterStop
+                                           : SoundRestore::AtOnce);
+    // The entry has ended: its player is no longer followed, whatever happens next.
+    followPlayer(state, platform, {});
+    return ending;
+}
+
+void stopClock(WorkingState& state, const Platform& platform) {
+    state.clockOn = false;
+    platform.window.setClockRunning(false);
+}
+
+} // namespace velquist

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/working_state.h"
+#include "platform/platform.h"
+
+namespace velquist {
+
+// How the entry's player was ended.
+enum class Ending {
+    Gone,    // nothing of the player was found
+    Closed,  // its window was asked to close, or it was asked to quit or end
+    Stopped, // the user's own player was asked to stop playing
+    Missed,  // the user's own player offers no control to stop it
+};
+
+// Ends the playing entry's player and its fade, as the entry's time being reached does: a
+// pause ends first (a held player is continued, so that it can take the request to close).
+// The player is no longer followed afterwards. The clock is left as it is.
+Ending endEntry(WorkingState& state, const Platform& platform);
+
+// Switches the play clock off.
+void stopClock(WorkingState& state, const Platform& platform);
+
+} // namespace velquist
