@@ -8,7 +8,7 @@
 // the 64 KiB of RAM and the rest, which are zeros: the extended tag. An input of the header or
 // less is the whole file.
 
-#include "core/spc_fade_tag.h"
+#include "core/spc_tag.h"
 
 #include <sanitizer/asan_interface.h>
 
@@ -74,6 +74,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         placeFile(std::string_view(reinterpret_cast<const char*>(data), size));
     const std::optional<std::uint32_t> fade = fadeOf(fileSize);
     ASAN_UNPOISON_MEMORY_REGION(gFile, fileSize);
+    if (const auto tag = velquist::readSpcTag(std::string_view(gFile, fileSize))) {
+        const std::optional<int> seconds = velquist::spcEntrySeconds(*tag);
+        if (seconds && (*seconds < 1 || *seconds > 999)) {
+            fail("an entry's time outside what a list can hold");
+        }
+    }
     if (!hasSpcHeader(fileSize)) {
         if (fade) {
             fail("a file without the SPC header gave a fade");

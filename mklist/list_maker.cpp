@@ -32,7 +32,12 @@ MadeList makeList(const std::vector<std::string>& names,
             list.reports.push_back("left out " + quoted(name) + ": " + length.reason);
             continue;
         }
-        const PlayTime time = playTime(length.lengthMs, options.addSeconds, options.defaultSeconds);
+        // A fade only adds to a length: a file without one gets the default all the same.
+        std::optional<long long> playedMs = length.lengthMs;
+        if (options.withFade && playedMs && *playedMs > 0) {
+            *playedMs += length.fadeMs.value_or(0);
+        }
+        const PlayTime time = playTime(playedMs, options.addSeconds, options.defaultSeconds);
         if (time.capped) {
             list.reports.push_back(quoted(name) + ": " + std::to_string(time.wanted) +
                                    " seconds is longer than a list can hold; written as 999");

@@ -1,5 +1,5 @@
-// velquist-mklist: writes a list for a folder of SPC files, each with the play length its
-// own tag gives.
+// velquist-mklist: writes a list for a folder of SPC files, each with the play length and
+// fade its own tag gives.
 
 #include "mklist/list_maker.h"
 #include "mklist/list_name.h"
@@ -98,7 +98,8 @@ int main(int argc, char* argv[]) {
     parser.setApplicationDescription(
         "Writes a Velquist list (.spl) for a folder of SPC files: one line per file,\n"
         "\"name,ttt\", in natural order (\"track 2\" before \"track 10\"), with the play\n"
-        "length each file's tag gives, in whole seconds rounded up (at most 999).\n"
+        "length and fade-out each file's tag gives, in whole seconds rounded up (at\n"
+        "most 999).\n"
         "Files that cannot be listed are left out and named on standard error.\n"
         "Exit status: 0 when a list was written, 1 when none could be, 2 for a\n"
         "wrong command line.\n"
@@ -112,14 +113,17 @@ int main(int argc, char* argv[]) {
         "only once the whole list is written.",
         "file");
     const QCommandLineOption add("add",
-                                 "Add <seconds> (0-999) to every time, such as room for the "
-                                 "player's fade-out. Default: 0.",
+                                 "Add <seconds> (0-999) to every time, on top of the "
+                                 "length and fade-out. Default: 0.",
                                  "seconds");
     const QCommandLineOption fallback("default",
                                       "The time of a file whose tag gives no length, in "
                                       "<seconds> (1-999). Default: 150.",
                                       "seconds");
-    parser.addOptions({output, add, fallback});
+    const QCommandLineOption lengthOnly(
+        "length-only", "Write each file's play length alone, without its fade-out: for a "
+                       "player that fades out by itself within the time it is given.");
+    parser.addOptions({output, add, fallback, lengthOnly});
     parser.addPositionalArgument("folder",
                                  "The folder of SPC files (its subfolders are not read).");
 
@@ -148,6 +152,7 @@ int main(int argc, char* argv[]) {
     }
     options.addSeconds = *addSeconds;
     options.defaultSeconds = *defaultSeconds;
+    options.withFade = !parser.isSet(lengthOnly);
 
     // File names are bytes; the folder is named as the system names files.
     const std::string folder = QFile::encodeName(folders.front()).toStdString();

@@ -1,42 +1,46 @@
 #include "mklist/spc_length.h"
 
-#include <gme/gme.h>
+#include "core/spc_tag.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace velquist::mklist {
 namespace {
 
-struct EmuDeleter {
-    void operator()(Music_Emu* emu) const { gme_delete(emu); }
-};
-struct InfoDeleter {
-    void operator()(gme_info_t* info) const { gme_free_info(info); }
+// A whole SPC file holds at least its header and its sound image: a shorter one cannot be
+// played, whatever its tag says.
+constexpr std::size_t kSmallestSpcFile = 0x10200;
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
 } // namespace
 
 SpcLength readSpcLength(const std::string& path) {
     SpcLength result;
-    Music_Emu* opened = nullptr;
-    // Only the tag is wanted, so no sound is set up.
-    if (const gme_err_t error = gme_open_file(path.c_str(), &opened, gme_info_only)) {
-        result.reason = error;
+    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file) {
+        result.reason = std::strerror(errno);
         return result;
     }
-    const std::unique_ptr<Music_Emu, EmuDeleter> emu(opened);
-    gme_info_t* rawInfo = nullptr;
-    if (const gme_err_t error = gme_track_info(emu.get(), &rawInfo, 0)) {
-        result.reason = error;
+    std::string bytes(kSpcTagBytes, '\0');
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));
+    if (std::ferror(file.get())) {
+        result.reason = std::strerror(errno);
         return result;
     }
-    const std::unique_ptr<gme_info_t, InfoDeleter> info(rawInfo);
+    const std::optional<SpcTag> tag = readSpcTag(bytes);
+    if (!tag || bytes.size() < kSmallestSpcFile) {
+        result.reason = "not an SPC file";
+        return result;
+    }
     result.ok = true;
-    // `length` is what the file itself gives (-1 when nothing); libgme's `play_length`
-    // would put its own default of 150 seconds in its place, which --default decides here.
-    if (info->length > 0) {
-        result.lengthMs = info->length;
-    }
+    result.lengthMs = tag->lengthMs;
+    result.fadeMs = tag->fadeMs;
     return result;
 }
 

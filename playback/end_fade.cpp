@@ -1,6 +1,6 @@
 #include "playback/end_fade.h"
 
-#include "core/spc_fade_tag.h"
+#include "core/spc_tag.h"
 #include "playback/time_match.h"
 
 #include <algorithm>

@@ -21,8 +21,6 @@ run=(
   libglib2.0-dev libxcb1-dev libxcb-res0-dev libx11-dev libx11-xcb-dev
   # the end fade sets the players' volumes through the sound server's client library
   libpulse-dev
-  # velquist-mklist reads the play lengths of SPC files with libgme
-  libgme-dev
   # the desktop's file-type database, which tells SPC files and lists apart
   shared-mime-info
 )

@@ -50,7 +50,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 names() { field "$1" | tr ',|' '\n\n' | sed 's/(.*)//; s/ //g' | grep -v '^$' | sort -u; }
 depends=$(names Depends)
 for needed in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libglib2.0-0 libxcb1 \
-  qt6-qpa-plugins qt6-wayland libqt6svg6 libgme0; do
+  qt6-qpa-plugins qt6-wayland libqt6svg6; do
   grep -qx "$needed" <<<"$depends" || fail "Depends lacks $needed: $(field Depends)"
 done
 recommends=$(names Recommends)

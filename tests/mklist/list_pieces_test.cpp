@@ -115,15 +115,15 @@ struct FakeFolder {
         return [this](const std::string& name) {
             opened.push_back(name);
             if (name == "broken.spc") {
-                return SpcLength{false, "Wrong file type for this emulator", std::nullopt};
+                return SpcLength{false, "not an SPC file", std::nullopt, std::nullopt};
             }
             if (name == "untagged.spc") {
-                return SpcLength{true, {}, std::nullopt};
+                return SpcLength{true, {}, std::nullopt, std::nullopt};
             }
             if (name == "long.spc") {
-                return SpcLength{true, {}, 1200500};
+                return SpcLength{true, {}, 1200500, std::nullopt};
             }
-            return SpcLength{true, {}, 95000};
+            return SpcLength{true, {}, 95000, std::nullopt};
         };
     }
 };
@@ -137,7 +137,7 @@ TEST(MakeList, WritesEveryFileAndReportsEachOneLeftOutOrCapped) {
     EXPECT_EQ(list.reports,
               (std::vector<std::string>{
                   "left out \"a,b.spc\": its name holds a comma, which ends a name in a list",
-                  "left out \"broken.spc\": Wrong file type for this emulator",
+                  "left out \"broken.spc\": not an SPC file",
                   "\"long.spc\": 1206 seconds is longer than a list can hold; written as 999"}));
     // A name that cannot stand in a list is not even opened.
     EXPECT_EQ(folder.opened,

@@ -145,16 +145,40 @@ INSTANTIATE_TEST_SUITE_P(
                     "left out \"caf\\xE9.spc\": its name is not valid UTF-8 text",
                     "left out \"" + kByteOrderMark + "bom.spc\": " + kBomReason,
                     "left out \"back\\\\slash.spc\": " + kBackslashReason}},
-        FolderCase{"FilesLibgmeCannotOpen",
+        FolderCase{"FilesThatAreNotSpcFiles",
                    {{"a.spc", tagged(95)},
                     {"junk.spc", "not an SPC file"},
                     {"short.spc", tagged(95).substr(0, 4096)},
+                    {"header-only.spc", tagged(95).substr(0, 0x100)},
                     {"z.spc", tagged(96)}},
                    {},
                    0,
                    "a.spc,095\r\nz.spc,096\r\n",
-                   {"left out \"junk.spc\": Wrong file type for this emulator",
-                    "left out \"short.spc\": Wrong file type for this emulator"}},
+                   {"left out \"header-only.spc\": not an SPC file",
+                    "left out \"junk.spc\": not an SPC file",
+                    "left out \"short.spc\": not an SPC file"}},
+        // The fade is played after the length: both make the time, rounded up as one.
+        FolderCase{"LengthAndFade",
+                   {{"a.spc", spcFileOfSeconds(3, 1500)},
+                    {"b.spc", spcFileOfSeconds(60, 10000)},
+                    {"c.spc", spcFileOfSeconds(998, 1001)},
+                    {"d.spc", spcFile({true, "", std::nullopt, "05000"})}},
+                   {},
+                   0,
+                   "a.spc,005\r\nb.spc,070\r\nc.spc,999\r\nd.spc,150\r\n",
+                   {"\"c.spc\": 1000" + kCapped}},
+        FolderCase{"LengthOnly",
+                   {{"a.spc", spcFileOfSeconds(3, 1500)}, {"b.spc", spcFileOfSeconds(60, 10000)}},
+                   {"--length-only"},
+                   0,
+                   "a.spc,003\r\nb.spc,060\r\n",
+                   {}},
+        FolderCase{"FadeAndAdd",
+                   {{"a.spc", spcFileOfSeconds(3, 1500)}},
+                   {"--add", "2"},
+                   0,
+                   "a.spc,007\r\n",
+                   {}},
         FolderCase{"EmptyFolder", {}, {}, 1, "", {"no SPC files in FOLDER; no list written"}},
         FolderCase{"NoSpcFiles",
                    {{"notes.txt", "text"}, {"sub/a.spc", tagged(95)}},
@@ -167,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    1,
                    "",
-                   {"left out \"junk.spc\": Wrong file type for this emulator",
+                   {"left out \"junk.spc\": not an SPC file",
                     "left out \"a,b.spc\": its name holds a comma, which ends a name in a list",
                     "none of the SPC files in FOLDER could be listed; no list written"}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -318,7 +342,7 @@ TEST(MklistOutput, AFolderThatCannotBeWrittenLeavesTheOldList) {
 }
 
 // A file the user may not read, between two that can be: the list over the old one holds the
-// other two, and the third is reported with libgme's reason. Outcome as "nobody" when the tests
+// other two, and the third is reported with the system's reason. Outcome as "nobody" when the tests
 // run as root, who may read any file.
 TEST(MklistOutput, AnUnreadableFileMidwayIsLeftOutAndReported) {
     TempFolder folder;
@@ -337,7 +361,7 @@ TEST(MklistOutput, AnUnreadableFileMidwayIsLeftOutAndReported) {
                                : mklist(arguments);
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(readFile(list), "a.spc,095\r\nc.spc,096\r\n");
-    EXPECT_EQ(reports(result.err, folder.path()), Lines{"left out \"b.spc\": Couldn't open file"});
+    EXPECT_EQ(reports(result.err, folder.path()), Lines{"left out \"b.spc\": Permission denied"});
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "tests/mklist/spc_file.h"
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace velquist::test {
@@ -36,7 +37,16 @@ std::string spcFile(const SpcTag& tag) {
         } else {
             put(bytes, 0xA9, tag.lengthText.substr(0, 3));
         }
-        put(bytes, 0xAC, "10000"); // fade, in milliseconds
+        // The fade in milliseconds, in the same form as the length.
+        if (tag.binaryLength) {
+            const int fade = std::stoi(tag.fadeText);
+            for (int k = 0; k < 4; ++k) {
+                bytes[0xAC + static_cast<std::size_t>(k)] =
+                    static_cast<char>((fade >> (8 * k)) & 0xFF);
+            }
+        } else {
+            put(bytes, 0xAC, tag.fadeText.substr(0, 5));
+        }
         put(bytes, 0xB1, "Test composer");
     }
     // A little program at 0x0400 (an endless loop) and the DSP's main volumes.
@@ -46,9 +56,11 @@ std::string spcFile(const SpcTag& tag) {
     return bytes;
 }
 
-std::string spcFileOfSeconds(int seconds) {
-    std::string text = std::to_string(seconds);
-    return spcFile({true, std::string(3 - text.size(), '0') + text, std::nullopt});
+std::string spcFileOfSeconds(int seconds, int fadeMs) {
+    const std::string text = std::to_string(seconds);
+    const std::string fade = std::to_string(fadeMs);
+    return spcFile({true, std::string(3 - text.size(), '0') + text, std::nullopt,
+                    std::string(5 - fade.size(), '0') + fade});
 }
 
 } // namespace velquist::test

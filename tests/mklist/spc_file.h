@@ -1,7 +1,7 @@
 #pragma once
 
 // SPC files as a tagging tool writes them: the header, 64 KiB of RAM, the DSP registers and
-// an ID666 tag, so that libgme reads them as it reads real ones.
+// an ID666 tag, as real ones are.
 
 #include <optional>
 #include <string>
@@ -12,12 +12,13 @@ struct SpcTag {
     bool present = true;             // an ID666 tag at all
     std::string lengthText;          // the length in seconds as text ("095"); empty: none
     std::optional<int> binaryLength; // the length written as a binary number instead
+    std::string fadeText = "00000";  // the fade in milliseconds, as five digits of text
 };
 
 // The bytes of an SPC file with `tag`.
 std::string spcFile(const SpcTag& tag);
 
-// A tagged file whose text gives `seconds` as three digits ("095").
-std::string spcFileOfSeconds(int seconds);
+// A tagged file whose text gives `seconds` as three digits ("095"), and `fadeMs` as its fade.
+std::string spcFileOfSeconds(int seconds, int fadeMs = 0);
 
 } // namespace velquist::test

@@ -1,7 +1,8 @@
-// The fade length read from an SPC file's tags: the text and binary ID666 forms, told apart
-// by their fields, and the extended tag's fade item, which wins where it can be read.
+// An SPC file's tags: the play length and the fade length, from the text and binary ID666
+// forms, told apart by their fields, and from the extended tag's items, which win where they
+// can be read; and the time an entry of the file plays.
 
-#include "core/spc_fade_tag.h"
+#include "core/spc_tag.h"
 
 #include <gtest/gtest.h>
 
@@ -249,6 +250,67 @@ TEST(SpcFadeTagCut, EveryCutThroughTheExtendedTagReadsWhatIsWhole) {
         EXPECT_EQ(spcFadeLength(cut), expected) << "cut at " << size;
     }
 }
+
+std::string timingItem(std::uint8_t id, std::int64_t ms) {
+    return item(id, 4, integerData(static_cast<std::uint32_t>(ms * 64)));
+}
+
+struct TagCase {
+    const char* name;
+    std::string file;
+    std::optional<SpcTag> tag;
+    std::optional<int> entrySeconds; // nothing: the tag gives no length
+};
+
+void PrintTo(const TagCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const TagCase kTagCases[] = {
+    {"TextLengthAndFade", SpcImage().textTag("003", "01500").bytes(), SpcTag{3000, 1500}, 5},
+    {"TextLengthWithoutFade", SpcImage().textTag("060", "").bytes(), SpcTag{60000, 0}, 60},
+    {"BinaryLengthAndFade", SpcImage().binaryTag(180, 10000).bytes(), SpcTag{180000, 10000}, 190},
+    {"BinaryLengthWithoutFade", SpcImage().binaryTag(90, 0).bytes(), SpcTag{90000, 0}, 90},
+    // The extended tag: the introduction, the loop as many times as its count, the end.
+    {"ExtendedLengthAndFadeWin",
+     SpcImage()
+         .textTag("060", "10000")
+         .extendedTag(timingItem(0x30, 2000) + timingItem(0x31, 1000) + itemHeader(0x35, 0, 2) +
+                      timingItem(0x33, 500))
+         .bytes(),
+     SpcTag{4000, 500}, 5},
+    {"ExtendedLoopWithoutCountPlaysOnce",
+     SpcImage().extendedTag(timingItem(0x30, 2000) + timingItem(0x31, 1000)).bytes(),
+     SpcTag{3000, 0}, 3},
+    {"ExtendedNegativeEnd",
+     SpcImage(27).extendedTag(timingItem(0x30, 3000) + timingItem(0x32, -1000)).bytes(),
+     SpcTag{2000, std::nullopt}, 2},
+    {"ExtendedFadeOnlyKeepsTheTextLength",
+     SpcImage().textTag("030", "01000").extendedTag(timingItem(0x33, 2000)).bytes(),
+     SpcTag{30000, 2000}, 32},
+    {"NoTag", SpcImage(27).bytes(), SpcTag{}, std::nullopt},
+    {"LengthOfZero", SpcImage().textTag("000", "01000").bytes(), SpcTag{0, 1000}, std::nullopt},
+    {"LengthAndFadeOver999Seconds", SpcImage().textTag("999", "05000").bytes(),
+     SpcTag{999000, 5000}, 999},
+    {"LongestBinaryLength", SpcImage().binaryTag(0xFFFFFF, 0).bytes(), SpcTag{UINT32_MAX, 0}, 999},
+    {"GarbageDigits", SpcImage().textTag("0x0", "10000").bytes(), SpcTag{}, std::nullopt},
+    {"ShorterThanItsHeader", SpcImage().textTag("060", "10000").cut(0xFF).bytes(), std::nullopt,
+     std::nullopt},
+};
+
+class SpcTagTable : public testing::TestWithParam<TagCase> {};
+
+TEST_P(SpcTagTable, ReadsLengthAndFadeAndTheEntrysTime) {
+    const TagCase& c = GetParam();
+    const std::optional<SpcTag> tag = readSpcTag(c.file);
+    EXPECT_EQ(tag, c.tag);
+    EXPECT_EQ(spcEntrySeconds(tag.value_or(SpcTag{})), c.entrySeconds);
+}
+
+INSTANTIATE_TEST_SUITE_P(SpcTag, SpcTagTable, testing::ValuesIn(kTagCases),
+                         [](const testing::TestParamInfo<TagCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace
 } // namespace velquist
