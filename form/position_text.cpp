@@ -10,7 +10,11 @@ namespace velquist {
 namespace {
 
 std::string twoDigits(std::int64_t value) {
-    return (value < 10 ? "0" : "") + numberText(value);
+    std::string text = numberText(value);
+    if (value < 10) {
+        text.insert(text.begin(), '0');
+    }
+    return text;
 }
 
 std::string playingText(const WorkingState& state) {

@@ -4,6 +4,7 @@
 
 #include "platform/platform_types.h"
 
+#include <cstddef>
 #include <string>
 
 namespace velquist {
@@ -26,6 +27,17 @@ public:
 
     // The whole content of a file, unless it holds more than kLargestReadableFile bytes.
     virtual FileContents readFile(const std::string& path) = 0;
+
+    // The first `bytes` bytes of a file, or all of it when it is shorter: for what lies at a
+    // file's start (an SPC file's tags), however large the file. The backends read no more
+    // than that; this fallback, for services that only read whole files, cuts what they read.
+    virtual FileContents readFileStart(const std::string& path, std::size_t bytes) {
+        FileContents contents = readFile(path);
+        if (contents.ok && contents.bytes.size() > bytes) {
+            contents.bytes.resize(bytes);
+        }
+        return contents;
+    }
 
     // How an entry's name is joined to a folder on this system.
     virtual PathStyle pathStyle() const = 0;

@@ -37,7 +37,8 @@ void takeEntryFade(WorkingState& state, const Platform& platform, const std::str
     if (!state.endFades || !state.player.followable()) {
         return;
     }
-    const FileContents file = platform.files.readFile(path);
+    // Only the part of the file its tags can occupy: an entry's file may be of any size.
+    const FileContents file = platform.files.readFileStart(path, kSpcTagBytes);
     if (file.ok) {
         state.fadeLengthMs = spcFadeLength(file.bytes).value_or(0);
     }

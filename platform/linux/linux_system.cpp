@@ -27,6 +27,9 @@ public:
     FileContents readFile(const std::string& path) override {
         return linux_backend::readFile(path);
     }
+    FileContents readFileStart(const std::string& path, std::size_t bytes) override {
+        return linux_backend::readFileStart(path, bytes);
+    }
     PathStyle pathStyle() const override { return PathStyle::Posix; }
 };
 

@@ -1,6 +1,8 @@
 #include "platform/linux/posix_file_system.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -81,7 +83,11 @@ bool isOrdinaryFile(const std::string& path) {
     return formsSystemPath(path) && stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
-FileContents readFile(const std::string& path) {
+namespace {
+
+// Reads the file at `path`, an ordinary file, up to `limit` bytes: all of it, or nothing when
+// it is larger and `whole` is asked for; its first `limit` bytes otherwise.
+FileContents readUpTo(const std::string& path, std::size_t limit, bool whole) {
     if (!formsSystemPath(path)) {
         return failure(std::strerror(EINVAL));
     }
@@ -99,15 +105,20 @@ FileContents readFile(const std::string& path) {
         return failure(S_ISDIR(status.st_mode) ? std::strerror(EISDIR) : "Not an ordinary file");
     }
     const auto size = static_cast<unsigned long long>(status.st_size);
-    if (size > kLargestReadableFile) {
+    if (whole && size > limit) {
         return tooLarge();
     }
 
     FileContents contents{true, {}, {}};
-    contents.bytes.reserve(static_cast<std::size_t>(size));
+    contents.bytes.reserve(static_cast<std::size_t>(std::min<unsigned long long>(size, limit)));
     char chunk[65536];
     for (;;) {
-        const ssize_t count = read(file.fd, chunk, sizeof chunk);
+        const std::size_t wanted =
+            whole ? sizeof chunk : std::min(sizeof chunk, limit - contents.bytes.size());
+        if (wanted == 0) {
+            return contents;
+        }
+        const ssize_t count = read(file.fd, chunk, wanted);
         if (count == 0) {
             return contents;
         }
@@ -118,11 +129,21 @@ FileContents readFile(const std::string& path) {
             return failure(std::strerror(errno));
         }
         // The file may have grown since its size was asked.
-        if (static_cast<std::size_t>(count) > kLargestReadableFile - contents.bytes.size()) {
+        if (static_cast<std::size_t>(count) > limit - contents.bytes.size()) {
             return tooLarge();
         }
         contents.bytes.append(chunk, static_cast<std::size_t>(count));
     }
+}
+
+} // namespace
+
+FileContents readFile(const std::string& path) {
+    return readUpTo(path, kLargestReadableFile, true);
+}
+
+FileContents readFileStart(const std::string& path, std::size_t bytes) {
+    return readUpTo(path, bytes, false);
 }
 
 } // namespace velquist::linux_backend

@@ -4,6 +4,7 @@
 
 #include "platform/platform_types.h"
 
+#include <cstddef>
 #include <string>
 
 namespace velquist::linux_backend {
@@ -22,5 +23,7 @@ bool isOrdinaryFile(const std::string& path);
 // The whole content of the ordinary file at `path`, unless it holds more than
 // kLargestReadableFile bytes.
 FileContents readFile(const std::string& path);
+// The first `bytes` bytes of an ordinary file, or all of it when it is shorter.
+FileContents readFileStart(const std::string& path, std::size_t bytes);
 
 } // namespace velquist::linux_backend

@@ -17,6 +17,7 @@
 #include <shellapi.h>
 #include <shlwapi.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -206,6 +207,19 @@ public:
     }
 
     FileContents readFile(const std::string& path) override {
+        return readUpTo(path, kLargestReadableFile, true);
+    }
+
+    FileContents readFileStart(const std::string& path, std::size_t bytes) override {
+        return readUpTo(path, bytes, false);
+    }
+
+    PathStyle pathStyle() const override { return PathStyle::Windows; }
+
+private:
+    // Reads the file at `path`, a file on disk, up to `limit` bytes: all of it, or nothing when
+    // it is larger and `whole` is asked for; its first `limit` bytes otherwise.
+    static FileContents readUpTo(const std::string& path, std::size_t limit, bool whole) {
         const std::optional<std::wstring> wide = toApiText(path);
         if (!wide || wide->empty()) {
             return readFailure("the name is not a valid file name");
@@ -231,30 +245,34 @@ public:
         if (!GetFileSizeEx(file, &size)) {
             return readFailure(win32::systemErrorText(GetLastError()));
         }
-        if (static_cast<unsigned long long>(size.QuadPart) > kLargestReadableFile) {
+        if (whole && static_cast<unsigned long long>(size.QuadPart) > limit) {
             return FileContents{false, {}, {}, true};
         }
 
         // Read to the end rather than trusting the size: the file may grow while we read.
         FileContents contents{true, {}, {}};
-        contents.bytes.reserve(static_cast<std::size_t>(size.QuadPart));
+        contents.bytes.reserve(
+            static_cast<std::size_t>(std::min<unsigned long long>(size.QuadPart, limit)));
         char chunk[64 * 1024];
         for (;;) {
+            const std::size_t wanted =
+                whole ? sizeof chunk : std::min(sizeof chunk, limit - contents.bytes.size());
+            if (wanted == 0) {
+                return contents;
+            }
             DWORD got = 0;
-            if (!ReadFile(file, chunk, sizeof chunk, &got, nullptr)) {
+            if (!ReadFile(file, chunk, static_cast<DWORD>(wanted), &got, nullptr)) {
                 return readFailure(win32::systemErrorText(GetLastError()));
             }
             if (got == 0) {
                 return contents;
             }
-            if (got > kLargestReadableFile - contents.bytes.size()) {
+            if (got > limit - contents.bytes.size()) {
                 return FileContents{false, {}, {}, true};
             }
             contents.bytes.append(chunk, got);
         }
     }
-
-    PathStyle pathStyle() const override { return PathStyle::Windows; }
 };
 
 // The players the shell starts, followed through the processes it hands back.

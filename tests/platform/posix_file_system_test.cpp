@@ -175,6 +175,26 @@ TEST_F(NativeFiles, ReadsUpToTheSizeLimitAndRefusesMore) {
     EXPECT_TRUE(refused.bytes.empty());
 }
 
+// The start of a file is read whatever its size, and no more of it: an SPC file's tags lie at
+// its start, and an entry's file may be larger than any list.
+TEST_F(NativeFiles, ReadsOnlyTheStartOfAFile) {
+    const auto large = folder.writeFile("large.spc", "SNES");
+    fs::resize_file(large, kLargestReadableFile + 1);
+    const FileContents start = system->files().readFileStart(large.string(), 100);
+    EXPECT_TRUE(start.ok);
+    EXPECT_EQ(start.bytes, std::string("SNES") + std::string(96, '\0'));
+
+    const auto small = folder.writeFile("small.spc", "SNES");
+    EXPECT_EQ(system->files().readFileStart(small.string(), 100).bytes, "SNES");
+    EXPECT_TRUE(system->files().readFileStart(small.string(), 0).bytes.empty());
+
+    const auto pipe = folder.path() / "pipe.spc";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0) << std::strerror(errno);
+    const FileContents fromPipe = system->files().readFileStart(pipe.string(), 100);
+    EXPECT_FALSE(fromPipe.ok);
+    EXPECT_EQ(fromPipe.reason, "Not an ordinary file");
+}
+
 // A named pipe with no writer would block a plain open() for good.
 TEST_F(NativeFiles, NamedPipeIsRefusedWithoutWaiting) {
     const auto pipe = folder.path() / "pipe.spl";
