@@ -127,6 +127,22 @@ program_checks() {
     "$older_installer" "$older_exe" "$window_test" || rc=1
   echo "installer checks ran for $(( SECONDS - started )) s"
 
+  # The command line that asks for no window: --help and --version answer on standard output
+  # and end with 0; an unknown option is refused on standard error with 2, and nothing is
+  # opened or handed over.
+  local row option want text out status
+  for row in "--version|0|velquist 1." "--help|0|Usage: velquist" "-h|0|Usage: velquist" \
+    "--play|2|unknown option '--play'" "--no-fades|2|unknown option '--no-fades'"; do
+    IFS='|' read -r option want text <<<"$row"
+    out=$(timeout 60 "$wine" "$velquist_exe" "$option" 2>&1)
+    status=$?
+    if [ "$status" != "$want" ] || [[ "$out" != *"$text"* ]]; then
+      echo "FAIL: velquist.exe $option: exit $status (not $want), said: $out"
+      rc=1
+    fi
+  done
+  echo "command-line checks done"
+
   started=$SECONDS
   timeout 120 "$wine" "$window_test" "Z:${velquist_exe//\//\\}" >"$prefix.window.log" 2>&1 || rc=1
   cat "$prefix.window.log"

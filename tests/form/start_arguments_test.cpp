@@ -1,5 +1,6 @@
-// The command line read into lists and options: "--no-fade" anywhere among the options turns
-// the end fades off, "--" ends the options, and every other argument is a list, in order.
+// The command line read into what to do, lists and options: "--no-fade" anywhere among the
+// options turns the end fades off, --help and --version are asked for, an unknown option is
+// refused, "--" ends the options, and every other argument is a list, in order.
 
 #include "form/start_arguments.h"
 
@@ -16,6 +17,8 @@ struct ArgumentsCase {
     std::vector<std::string> arguments;
     bool endFades;
     std::vector<std::string> lists;
+    StartAction action = StartAction::Run;
+    std::string refused = "";
 };
 
 class ReadStartArguments : public testing::TestWithParam<ArgumentsCase> {};
@@ -23,6 +26,8 @@ class ReadStartArguments : public testing::TestWithParam<ArgumentsCase> {};
 TEST_P(ReadStartArguments, TakesTheOptionsAndKeepsTheListsInOrder) {
     const ArgumentsCase& row = GetParam();
     const StartArguments<std::string> read = readStartArguments(row.arguments);
+    EXPECT_EQ(read.action, row.action);
+    EXPECT_EQ(read.refused, row.refused);
     EXPECT_EQ(read.endFades, row.endFades);
     EXPECT_EQ(read.lists, row.lists);
 }
@@ -42,6 +47,8 @@ TEST_P(ReadStartArguments, ReadsWideTextTheSameWay) {
         lists.push_back(widen(list));
     }
     const StartArguments<std::wstring> read = readStartArguments(arguments);
+    EXPECT_EQ(read.action, row.action);
+    EXPECT_EQ(read.refused, widen(row.refused));
     EXPECT_EQ(read.endFades, row.endFades);
     EXPECT_EQ(read.lists, lists);
 }
@@ -59,11 +66,31 @@ const ArgumentsCase kCases[] = {
      false,
      {"--no-fade", "--"}},
     {"DoubleDashAloneOpensNothing", {"--"}, true, {}},
-    // Only the exact option: anything near it names a list.
-    {"NearMissesAreLists",
-     {"--no-fades", "--No-Fade", "-no-fade", "--no-fade "},
+    // Only the exact option: anything near it is an option the program does not know, and is
+    // refused, never opened as a list.
+    {"NearMissIsRefused",
+     {"a.spl", "--no-fades", "b.spl"},
      true,
-     {"--no-fades", "--No-Fade", "-no-fade", "--no-fade "}},
+     {"a.spl"},
+     StartAction::Refuse,
+     "--no-fades"},
+    {"OtherCaseIsRefused", {"--No-Fade"}, true, {}, StartAction::Refuse, "--No-Fade"},
+    {"SingleDashNearMissIsRefused", {"-no-fade"}, true, {}, StartAction::Refuse, "-no-fade"},
+    {"TrailingBlankIsRefused", {"--no-fade "}, true, {}, StartAction::Refuse, "--no-fade "},
+    {"UnknownOption", {"--play"}, true, {}, StartAction::Refuse, "--play"},
+    // A lone "-" and a name after "--" are lists, whatever they look like.
+    {"LoneDashIsAList", {"-"}, true, {"-"}},
+    {"OptionLikeNamesAfterDoubleDash",
+     {"--", "--help", "-v", "--x"},
+     true,
+     {"--help", "-v", "--x"}},
+    // Help and version: the first of them, or of a refusal, decides.
+    {"Help", {"--help"}, true, {}, StartAction::Help},
+    {"ShortHelp", {"a.spl", "-h"}, true, {"a.spl"}, StartAction::Help},
+    {"Version", {"--version"}, true, {}, StartAction::Version},
+    {"ShortVersion", {"-v", "--help"}, true, {}, StartAction::Version},
+    {"HelpBeforeAnUnknownOption", {"--help", "--x"}, true, {}, StartAction::Help},
+    {"UnknownOptionBeforeHelp", {"--x", "--help"}, true, {}, StartAction::Refuse, "--x"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, ReadStartArguments, testing::ValuesIn(kCases),

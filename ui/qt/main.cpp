@@ -7,13 +7,31 @@
 #include <QDBusConnection>
 #include <QStringList>
 
+#include <cstdio>
 #include <memory>
 
 int main(int argc, char* argv[]) {
-    // The lists to open, in order, once the window shows, and --no-fade; nothing else on the
-    // command line is read. Taken before Qt may rearrange argv.
+    // The lists to open, in order, once the window shows, and the options. Taken before Qt
+    // may rearrange argv.
     const velquist::CommandLine start = velquist::readCommandLine(argc, argv);
     const QStringList& lists = start.lists;
+    // --help, --version and an unknown option end here, before any window or hand-over.
+    switch (start.action) {
+    case velquist::StartAction::Help:
+        std::fputs(velquist::kCommandLineHelp, stdout);
+        return 0;
+    case velquist::StartAction::Version:
+        std::printf("velquist %s\n", VELQUIST_VERSION);
+        return 0;
+    case velquist::StartAction::Refuse:
+        std::fprintf(stderr,
+                     "velquist: unknown option '%s'\nTry 'velquist --help' for more "
+                     "information.\n",
+                     start.refused.toLocal8Bit().constData());
+        return 2;
+    case velquist::StartAction::Run:
+        break;
+    }
 
     // Velquist takes no other options, Qt's own included: Qt sees the program's name alone.
     int qtArgc = argc > 0 ? 1 : 0;

@@ -82,7 +82,8 @@ CommandLine readCommandLine(int argc, char* argv[]) {
     for (const std::string& list : start.lists) {
         named.append(QFile::decodeName(list.c_str()));
     }
-    return {wholePaths(named), start.endFades};
+    return {start.action, wholePaths(named), start.endFades,
+            QFile::decodeName(start.refused.c_str())};
 }
 
 bool claimMediaPlayerName(QDBusConnection& bus) {

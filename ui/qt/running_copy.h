@@ -1,5 +1,7 @@
 #pragma once
 
+#include "form/start_arguments.h"
+
 #include <QDBusConnection>
 #include <QStringList>
 
@@ -10,11 +12,14 @@ namespace velquist {
 /// files and shows the same messages.
 QStringList wholePaths(const QStringList& arguments);
 
-/// What the command line asks for: the lists it names, made whole paths, and whether entries
-/// fade out (not with --no-fade). Read before Qt may rearrange argv.
+/// What the command line asks for (see readStartArguments): what to do, the lists it names,
+/// made whole paths, and whether entries fade out (not with --no-fade). Read before Qt may
+/// rearrange argv.
 struct CommandLine {
+    StartAction action = StartAction::Run;
     QStringList lists;
     bool endFades = true;
+    QString refused; // the option refused, when refused
 };
 CommandLine readCommandLine(int argc, char* argv[]);
 

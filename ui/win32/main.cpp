@@ -1,7 +1,9 @@
 #include "platform/system.h"
+#include "platform/win32/wide_text.h"
 #include "ui/win32/list_arguments.h"
 #include "ui/win32/list_handover.h"
 #include "ui/win32/main_window.h"
+#include "ui/win32/start_answer.h"
 
 #include <windows.h>
 // windows.h first: the headers below build on its types.
@@ -9,13 +11,32 @@
 #include <objbase.h>
 
 #include <memory>
+#include <string>
 
-// The command line: "--no-fade" plays every entry to its end at full volume; "--" ends the
-// options; every other argument names a list to open, in order, once the window shows.
+// The command line: "--no-fade" plays every entry to its end at full volume; "--help" and
+// "--version" answer and end; "--" ends the options; an unknown option is refused; every
+// other argument names a list to open, in order, once the window shows.
 int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*commandLine*/,
                     int show) {
     // Made whole now: the running window, and opening a list, have current folders of their own.
     const velquist::StartArguments<std::wstring> arguments = velquist::win32::startArguments();
+    // --help, --version and an unknown option end here, before any window or hand-over.
+    switch (arguments.action) {
+    case velquist::StartAction::Help:
+        velquist::win32::answerStarter(velquist::kCommandLineHelp, false);
+        return 0;
+    case velquist::StartAction::Version:
+        velquist::win32::answerStarter(std::string("velquist ") + VELQUIST_VERSION + "\n", false);
+        return 0;
+    case velquist::StartAction::Refuse:
+        velquist::win32::answerStarter("velquist: unknown option '" +
+                                           velquist::win32::fromApiText(arguments.refused) +
+                                           "'\nTry 'velquist --help' for more information.\n",
+                                       true);
+        return 2;
+    case velquist::StartAction::Run:
+        break;
+    }
 
     // One Velquist a session, decided before any window exists: a second start hands its lists
     // to the window that runs, or brings it to the front, and ends. Only the lists go: the
