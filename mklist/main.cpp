@@ -1,9 +1,9 @@
 // velquist-mklist: writes a list for a folder of SPC files, each with the play length and
 // fade its own tag gives.
 
+#include "core/natural_order.h"
 #include "mklist/list_maker.h"
 #include "mklist/list_name.h"
-#include "mklist/natural_order.h"
 #include "mklist/play_time.h"
 #include "mklist/spc_folder.h"
 #include "mklist/spc_length.h"
@@ -169,7 +169,7 @@ int main(int argc, char* argv[]) {
         return kNoList;
     }
 
-    sortNaturally(spc.files);
+    velquist::sortNaturally(spc.files);
     const MadeList list = makeList(
         spc.files,
         [&folder](const std::string& name) { return readSpcLength(folder + "/" + name); }, options);
