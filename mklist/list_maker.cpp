@@ -1,7 +1,7 @@
 #include "mklist/list_maker.h"
 
-#include "mklist/list_line.h"
-#include "mklist/list_name.h"
+#include "playlist/list_line.h"
+#include "playlist/list_name.h"
 #include "mklist/play_time.h"
 
 namespace velquist::mklist {

@@ -3,7 +3,7 @@
 
 #include "core/natural_order.h"
 #include "mklist/list_maker.h"
-#include "mklist/list_name.h"
+#include "playlist/list_name.h"
 #include "mklist/play_time.h"
 #include "mklist/spc_folder.h"
 #include "mklist/spc_length.h"
@@ -20,6 +20,7 @@
 
 namespace {
 
+using namespace velquist;
 using namespace velquist::mklist;
 
 constexpr int kListWritten = 0;

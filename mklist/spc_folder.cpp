@@ -1,6 +1,6 @@
 #include "mklist/spc_folder.h"
 
-#include "mklist/list_name.h"
+#include "playlist/list_name.h"
 
 #include <filesystem>
 #include <system_error>

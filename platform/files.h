@@ -39,6 +39,12 @@ public:
         return contents;
     }
 
+    // The ordinary files directly in `folder` (not its subfolders). This fallback, for
+    // services that read no folders, reads none.
+    virtual FolderFiles listFiles(const std::string& /*folder*/) {
+        return {false, "folders cannot be read here", {}};
+    }
+
     // How an entry's name is joined to a folder on this system.
     virtual PathStyle pathStyle() const = 0;
 };

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace velquist {
 
@@ -75,6 +76,14 @@ struct FileContents {
     std::string bytes;
     std::string reason;    // empty when ok or too large
     bool tooLarge = false; // the file holds more than kLargestReadableFile bytes: none are read
+};
+
+// The ordinary files a folder holds directly (links to files among them), or why the folder
+// cannot be read. Names as the folder holds them, in no particular order.
+struct FolderFiles {
+    bool ok = false;
+    std::string reason; // empty when ok
+    std::vector<std::string> names;
 };
 
 // An entry's end fade: its player's sound is silent `endsInMs` from now, having fallen over

@@ -123,26 +123,22 @@ void cmdOpen_Click(WorkingState& state, const Platform& platform) {
     }
 }
 
-// Running out of memory anywhere after a list is chosen ends the command with a message and
-// the state, the lists and the current directory as they were.
-void openSpcList(WorkingState& state, const Platform& platform, const std::string& path) {
-    const PathStyle style = platform.files.pathStyle();
-    std::string name;
-    try {
-        name = fileNameOf(style, path);
-    } catch (const std::bad_alloc&) {
-        return; // nothing read yet, and nothing changed
-    }
+namespace {
 
+// Opens a list whose text `read` gives, named `name` in messages, its entries relative to
+// `folder`, which becomes the current directory. Running out of memory anywhere ends it with
+// a message and the state, the lists and the current directory as they were.
+template <typename ReadText>
+void openList(WorkingState& state, const Platform& platform, const std::string& folder,
+              const std::string& name, ReadText read) {
     StateBeforeOpen before(state);
     std::optional<std::string> previousDirectory;
     std::vector<std::string> warnings;
     try {
-        // Entry names are relative to the list's folder, which becomes the current directory.
         previousDirectory = platform.files.currentDirectory();
-        platform.files.setCurrentDirectory(folderOf(style, path));
+        platform.files.setCurrentDirectory(folder);
 
-        ListFileText list = readListText(platform, path);
+        ListFileText list = read();
         if (!list.ok) {
             platform.files.setCurrentDirectory(*previousDirectory);
             platform.window.showMessage(cannotRead(name, list.reason), MessageStyle::Warning);
@@ -163,6 +159,27 @@ void openSpcList(WorkingState& state, const Platform& platform, const std::strin
     for (const std::string& warning : warnings) {
         platform.window.showMessage(warning, MessageStyle::Warning);
     }
+}
+
+} // namespace
+
+void openSpcList(WorkingState& state, const Platform& platform, const std::string& path) {
+    const PathStyle style = platform.files.pathStyle();
+    std::string name;
+    std::string folder;
+    try {
+        name = fileNameOf(style, path);
+        folder = folderOf(style, path);
+    } catch (const std::bad_alloc&) {
+        return; // nothing read yet, and nothing changed
+    }
+    // Entry names are relative to the list's folder, which becomes the current directory.
+    openList(state, platform, folder, name, [&] { return readListText(platform, path); });
+}
+
+void openListText(WorkingState& state, const Platform& platform, const std::string& folder,
+                  const std::string& name, std::string_view text) {
+    openList(state, platform, folder, name, [&] { return listFileText(text, kNamePrefix); });
 }
 
 } // namespace velquist

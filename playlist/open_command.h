@@ -4,6 +4,7 @@
 #include "platform/platform.h"
 
 #include <string>
+#include <string_view>
 
 namespace velquist {
 
@@ -15,5 +16,10 @@ void cmdOpen_Click(WorkingState& state, const Platform& platform);
 // and every problem is told in a message box. Lists given to the program when it starts, or
 // dropped on its window, are opened this way.
 void openSpcList(WorkingState& state, const Platform& platform, const std::string& path);
+
+// Opens the list text `text` (a list file's bytes) as openSpcList opens a list file named
+// `name` in the folder `folder`: for lists the program writes itself.
+void openListText(WorkingState& state, const Platform& platform, const std::string& folder,
+                  const std::string& name, std::string_view text);
 
 } // namespace velquist

@@ -199,6 +199,15 @@ FileContents RecordingPlatform::readFile(const std::string& path) {
     return found->second;
 }
 
+FolderFiles RecordingPlatform::listFiles(const std::string& folder) {
+    log.push_back("list " + folder);
+    const auto found = folders.find(folder);
+    if (found == folders.end()) {
+        return {false, "No such file or directory", {}};
+    }
+    return {true, {}, found->second};
+}
+
 void RecordingPlatform::showMessage(const std::string& text, MessageStyle messageStyle) {
     log.push_back("message " + text);
     messages.push_back({text, messageStyle});

@@ -42,7 +42,9 @@ public:
     PathStyle style = PathStyle::Posix;
     std::set<std::string> ordinaryFiles;              // paths the file lookup finds
     std::map<std::string, FileContents> fileContents; // what readFile returns, by path
-    std::map<std::string, WindowId> windowsByTitle;   // exact titles of open windows
+    // The files each folder holds, by the folder's path; any other folder cannot be read.
+    std::map<std::string, std::vector<std::string>> folders;
+    std::map<std::string, WindowId> windowsByTitle; // exact titles of open windows
     bool closeRequestsSucceed = true;
     LaunchResult launchResult{true, {}, {}};
     // The players that successive launches start, one each, in order; once used up, a launch
@@ -122,6 +124,7 @@ public:
     std::string programFolder() override;
     bool isOrdinaryFile(const std::string& path) override;
     FileContents readFile(const std::string& path) override;
+    FolderFiles listFiles(const std::string& folder) override;
     PathStyle pathStyle() const override { return style; }
 
     // --- Players --------------------------------------------------------------------------

@@ -30,6 +30,9 @@ public:
     FileContents readFileStart(const std::string& path, std::size_t bytes) override {
         return linux_backend::readFileStart(path, bytes);
     }
+    FolderFiles listFiles(const std::string& folder) override {
+        return linux_backend::listFiles(folder);
+    }
     PathStyle pathStyle() const override { return PathStyle::Posix; }
 };
 

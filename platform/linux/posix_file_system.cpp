@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
+#include <memory>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -144,6 +146,34 @@ FileContents readFile(const std::string& path) {
 
 FileContents readFileStart(const std::string& path, std::size_t bytes) {
     return readUpTo(path, bytes, false);
+}
+
+FolderFiles listFiles(const std::string& folder) {
+    if (!formsSystemPath(folder)) {
+        return {false, std::strerror(EINVAL), {}};
+    }
+    DIR* const opened = opendir(folder.c_str());
+    if (opened == nullptr) {
+        return {false, std::strerror(errno), {}};
+    }
+    const std::unique_ptr<DIR, int (*)(DIR*)> directory(opened, closedir);
+    FolderFiles listing{true, {}, {}};
+    const int fd = dirfd(opened);
+    for (;;) {
+        errno = 0;
+        const dirent* entry = readdir(opened);
+        if (entry == nullptr) {
+            if (errno != 0) {
+                return {false, std::strerror(errno), {}};
+            }
+            return listing;
+        }
+        // A link counts as what it leads to; a name that cannot be looked at is no file.
+        struct stat status {};
+        if (fstatat(fd, entry->d_name, &status, 0) == 0 && S_ISREG(status.st_mode)) {
+            listing.names.emplace_back(entry->d_name);
+        }
+    }
 }
 
 } // namespace velquist::linux_backend

@@ -25,5 +25,7 @@ bool isOrdinaryFile(const std::string& path);
 FileContents readFile(const std::string& path);
 // The first `bytes` bytes of an ordinary file, or all of it when it is shorter.
 FileContents readFileStart(const std::string& path, std::size_t bytes);
+// The ordinary files directly in `folder` (links count as what they lead to).
+FolderFiles listFiles(const std::string& folder);
 
 } // namespace velquist::linux_backend

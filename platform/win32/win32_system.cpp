@@ -214,6 +214,36 @@ public:
         return readUpTo(path, bytes, false);
     }
 
+    FolderFiles listFiles(const std::string& folder) override {
+        const std::optional<std::wstring> wide = toApiText(folder);
+        if (!wide || wide->empty()) {
+            return {false, "the name is not a valid folder name", {}};
+        }
+        std::wstring pattern = *wide;
+        if (pattern.back() != L'\\' && pattern.back() != L'/') {
+            pattern += L'\\';
+        }
+        pattern += L'*';
+        WIN32_FIND_DATAW found{};
+        const HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found,
+                                               FindExSearchNameMatch, nullptr, 0);
+        if (search == INVALID_HANDLE_VALUE) {
+            return {false, win32::systemErrorText(GetLastError()), {}};
+        }
+        FolderFiles listing{true, {}, {}};
+        do {
+            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+                listing.names.push_back(fromApiText(found.cFileName));
+            }
+        } while (FindNextFileW(search, &found));
+        const DWORD why = GetLastError();
+        FindClose(search);
+        if (why != ERROR_NO_MORE_FILES) {
+            return {false, win32::systemErrorText(why), {}};
+        }
+        return listing;
+    }
+
     PathStyle pathStyle() const override { return PathStyle::Windows; }
 
 private:

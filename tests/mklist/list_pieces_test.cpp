@@ -1,9 +1,9 @@
 // The Qt-free pieces of velquist-mklist: the time of a file, its line, which names can stand
 // in a list, and the list made of a folder's files.
 
-#include "mklist/list_line.h"
+#include "playlist/list_line.h"
 #include "mklist/list_maker.h"
-#include "mklist/list_name.h"
+#include "playlist/list_name.h"
 #include "mklist/play_time.h"
 
 #include <gtest/gtest.h>

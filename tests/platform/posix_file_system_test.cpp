@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <ostream>
 
 #include <cerrno>
@@ -193,6 +195,30 @@ TEST_F(NativeFiles, ReadsOnlyTheStartOfAFile) {
     const FileContents fromPipe = system->files().readFileStart(pipe.string(), 100);
     EXPECT_FALSE(fromPipe.ok);
     EXPECT_EQ(fromPipe.reason, "Not an ordinary file");
+}
+
+// A folder's ordinary files, links to them among them; not its subfolders, links to folders,
+// pipes or dead links.
+TEST_F(NativeFiles, ListsTheOrdinaryFilesOfAFolder) {
+    folder.writeFile("music/a.spc", "a");
+    folder.writeFile("music/sub/b.spc", "b");
+    const fs::path music = folder.path() / "music";
+    fs::create_symlink(music / "a.spc", music / "link.spc");
+    fs::create_symlink(music / "sub", music / "folder-link.spc");
+    fs::create_symlink(music / "missing.spc", music / "dead.spc");
+    ASSERT_EQ(mkfifo((music / "pipe.spc").c_str(), 0600), 0) << std::strerror(errno);
+
+    FolderFiles listed = system->files().listFiles(music.string());
+    ASSERT_TRUE(listed.ok) << listed.reason;
+    std::sort(listed.names.begin(), listed.names.end());
+    EXPECT_EQ(listed.names, (std::vector<std::string>{"a.spc", "link.spc"}));
+
+    const FolderFiles missing = system->files().listFiles((music / "none").string());
+    EXPECT_FALSE(missing.ok);
+    EXPECT_EQ(missing.reason, std::strerror(ENOENT));
+    const FolderFiles aFile = system->files().listFiles((music / "a.spc").string());
+    EXPECT_FALSE(aFile.ok);
+    EXPECT_EQ(aFile.reason, std::strerror(ENOTDIR));
 }
 
 // A named pipe with no writer would block a plain open() for good.

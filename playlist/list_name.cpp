@@ -1,10 +1,10 @@
-#include "mklist/list_name.h"
+#include "playlist/list_name.h"
 
 #include "core/utf8.h"
 
 #include <array>
 
-namespace velquist::mklist {
+namespace velquist {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -56,11 +56,11 @@ std::optional<std::string> whyNotListName(std::string_view name) {
     return std::nullopt;
 }
 
-std::string printableName(std::string_view name) {
+std::string printableName(std::string_view name, bool escapeBackslash) {
     std::string out;
     for (std::size_t i = 0; i < name.size();) {
         const auto byte = static_cast<unsigned char>(name[i]);
-        if (byte == '\r' || byte == '\n' || byte == '\t' || byte == '\\') {
+        if (byte == '\r' || byte == '\n' || byte == '\t' || (byte == '\\' && escapeBackslash)) {
             out += byte == '\r' ? "\\r" : byte == '\n' ? "\\n" : byte == '\t' ? "\\t" : "\\\\";
             ++i;
         } else if (byte < 0x20 || byte == 0x7F) {
@@ -84,4 +84,4 @@ std::string printableName(std::string_view name) {
     return out;
 }
 
-} // namespace velquist::mklist
+} // namespace velquist

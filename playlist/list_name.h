@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace velquist::mklist {
+namespace velquist {
 
 // Whether a file name ends in ".spc", in any letter case.
 bool hasSpcExtension(std::string_view name);
@@ -17,7 +17,8 @@ bool hasSpcExtension(std::string_view name);
 std::optional<std::string> whyNotListName(std::string_view name);
 
 // `name` fit to show in a message: valid UTF-8 as it is, control characters and bytes that
-// are not UTF-8 written as \r, \n, \t or \xNN, and a backslash as "\\".
-std::string printableName(std::string_view name);
+// are not UTF-8 written as \r, \n, \t or \xNN, and a backslash as "\\" unless
+// `escapeBackslash` is false (a Windows path, where it separates folders).
+std::string printableName(std::string_view name, bool escapeBackslash = true);
 
-} // namespace velquist::mklist
+} // namespace velquist

@@ -1,6 +1,6 @@
-#include "mklist/list_line.h"
+#include "playlist/list_line.h"
 
-namespace velquist::mklist {
+namespace velquist {
 
 std::string threeDigitTime(int seconds) {
     std::string text = "000";
@@ -20,4 +20,4 @@ std::string listLine(std::string_view name, int seconds) {
     return line;
 }
 
-} // namespace velquist::mklist
+} // namespace velquist
