@@ -4,7 +4,9 @@
 #include "playback/play_clock.h"
 #include "playback/play_command.h"
 #include "playback/steering.h"
+#include "playlist/list_name.h"
 #include "playlist/open_command.h"
+#include "playlist/spc_files_open.h"
 
 namespace velquist {
 
@@ -30,6 +32,25 @@ void MainForm::Timer1_Timer() {
 
 void MainForm::openList(const std::string& path) {
     velquist::openSpcList(state_, platform_, path);
+}
+
+void MainForm::openPaths(const std::vector<std::string>& paths) {
+    std::vector<std::string> spc;
+    const auto openSpc = [&] {
+        if (!spc.empty()) {
+            openSpcFiles(state_, platform_, spc);
+            spc.clear();
+        }
+    };
+    for (const std::string& path : paths) {
+        if (hasSpcExtension(path) || platform_.files.listFiles(path).ok) {
+            spc.push_back(path);
+        } else {
+            openSpc();
+            velquist::openSpcList(state_, platform_, path);
+        }
+    }
+    openSpc();
 }
 
 void MainForm::pause() {

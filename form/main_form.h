@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace velquist {
 
@@ -24,6 +25,13 @@ public:
     // Opens the list at `path` (a full path) as "Open Spc List" does once a list is chosen:
     // for lists given on the command line or dropped on the window.
     void openList(const std::string& path);
+
+    // Opens `paths` (full paths), in order, wherever lists, SPC files and folders come
+    // together (the command line, a drop, a hand-over, the Open dialog): each list as
+    // openList does; each run of SPC files and folders side by side as one request (see
+    // openSpcFiles in playlist/spc_files_open.h). A folder, or a name ending in ".spc" in any
+    // case, is SPC; anything else is a list.
+    void openPaths(const std::vector<std::string>& paths);
 
     // The listener steers, from the window's buttons, the desktop's media controls and the
     // media keys alike. Pause holds the entry and its player, Resume lets them go on,

@@ -201,5 +201,24 @@ TEST(OpenSpcFilesAfterAList, EntriesAreAppended) {
     EXPECT_EQ(platform.cwd, "/m");
 }
 
+// Lists, SPC files and folders given together: each list on its own, each run of SPC files
+// and folders as one request, in the order given.
+TEST(OpenPaths, ListsBetweenRunsOfSpcFilesAndFolders) {
+    RecordingPlatform platform;
+    platform.fileContents["/lists/l.spl"] = {true, "x.spc,010\r\n", {}};
+    for (const std::string path : {"/m/a.spc", "/m/f/b.spc", "/m/c.SPC"}) {
+        platform.ordinaryFiles.insert(path);
+        platform.fileContents[path] = {true, kTagged3, {}};
+    }
+    platform.folders["/m/f"] = {"b.spc"};
+    MainForm form(platform);
+    form.Form_Load();
+    form.openPaths({"/m/a.spc", "/lists/l.spl", "/m/f", "/m/c.SPC", "/m/gone.spc"});
+    EXPECT_EQ(form.state().cmbSpc.items(), (Strings{"a.spc", "x.spc", "f/b.spc", "c.SPC"}));
+    EXPECT_EQ(form.state().cmbTime.items(), (Strings{"005", "010", "005", "005"}));
+    EXPECT_EQ(platform.messageTexts(),
+              Strings{"Not opened:\n/m/gone.spc: No such file or directory"});
+}
+
 } // namespace
 } // namespace velquist
