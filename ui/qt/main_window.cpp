@@ -105,10 +105,8 @@ void MainWindow::openLists(const QStringList& paths) {
     for (const QString& path : paths) {
         wholePaths.push_back(QFileInfo(path).absoluteFilePath().toStdString());
     }
-    for (const std::string& path : wholePaths) {
-        form_.openList(path);
-        showState();
-    }
+    form_.openPaths(wholePaths);
+    showState();
 }
 
 void MainWindow::post(std::function<void()> command) {

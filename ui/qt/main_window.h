@@ -32,7 +32,9 @@ public:
     explicit MainWindow(System& system, QWidget* parent = nullptr);
 
     /// Opens each list in order as "Open Spc List" would once it is chosen, with the same
-    /// messages: the lists given on the command line, dropped on the window or handed over.
+    /// messages, and SPC files and folders as the entries of a list that names them (see
+    /// MainForm::openPaths): those given on the command line, dropped on the window or
+    /// handed over.
     void openLists(const QStringList& paths);
 
     /// Every command from outside the window's own controls (lists on the command line,

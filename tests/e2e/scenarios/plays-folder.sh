@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# plays-folder    a folder of SPC files given on the command line plays as it is: its SPC
+#                 files in natural order, each for its own tag's length and fade
+#
+# CTest runs it as e2e_plays-folder.
+# By hand (see tests/e2e/lib/run.sh):
+#   tests/support/with-x.sh --wm -- tests/e2e/scenarios/plays-folder.sh --velquist PATH
+#       --standin PATH
+set -uo pipefail
+# shellcheck source=../lib/run.sh
+. "$(dirname "$(realpath "${BASH_SOURCE[0]}")")/../lib/run.sh"
+
+# No list is written: the folder itself is handed to Velquist. track2 comes before track10,
+# notes.txt and the subfolder are not entries, and each entry's time is its tag's length plus
+# its fade, rounded up: 3 s and a fade of 1.5 s make 5 s.
+case_plays_folder() {
+  faded_spc_file track10.spc 0 001
+  faded_spc_file track2.spc 1500 003
+  printf 'notes\n' >"$list_dir/notes.txt"
+  mkdir -p "$list_dir/sub"
+  spc_file inner.spc "$list_dir/sub"
+  start_velquist "$list_dir"
+  click_play
+  check_played track2.spc,005 track10.spc,001
+  close_velquist
+}
+
+scenario plays-folder case_plays_folder
+scenario_main "$@"
