@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# handover-folder a second start given a folder and an SPC file hands them to the running
+#                 copy, which plays them as it plays a folder given to it
+#
+# CTest runs it as e2e_handover-folder.
+# By hand (see tests/e2e/lib/run.sh):
+#   tests/support/with-x.sh --wm -- tests/e2e/scenarios/handover-folder.sh --velquist PATH
+#       --standin PATH
+set -uo pipefail
+# shellcheck source=../lib/run.sh
+. "$(dirname "$(realpath "${BASH_SOURCE[0]}")")/../lib/run.sh"
+
+# The folder's SPC files in natural order, then the file given after it; all named from
+# their common folder (the list folder's parent), each for its tag's length and fade.
+case_handover_folder() {
+  mkdir -p "$list_dir/game"
+  faded_spc_file game/b10.spc 0 001
+  faded_spc_file game/b9.spc 0 002
+  faded_spc_file extra.spc 1500 001
+  start_velquist
+  local second_rc=0
+  (cd "$work/elsewhere" && timeout 20 "$velquist" "$list_dir/game" "$list_dir/extra.spc") ||
+    second_rc=$?
+  [ "$second_rc" = 0 ] || fail "the second start ended with $second_rc"
+  sleep 0.5
+  [ "$(windows_named '^Velquist$' | wc -l)" = 1 ] || fail "the second start showed a window"
+  note "the second start handed over a folder and a file"
+  click_play
+  check_played game/b9.spc,002 game/b10.spc,001 extra.spc,003
+  close_velquist
+}
+
+scenario handover-folder case_handover_folder
+scenario_main "$@"
