@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# drops-folder    a folder of SPC files dropped on the window plays as it is: its SPC
+#                 files in natural order, each for its own tag's length and fade
+#
+# CTest runs it as e2e_drops-folder.
+# By hand (see tests/e2e/lib/run.sh):
+#   tests/support/with-x.sh --wm -- tests/e2e/scenarios/drops-folder.sh --velquist PATH
+#       --standin PATH --dropper PATH
+set -uo pipefail
+# shellcheck source=../lib/run.sh
+. "$(dirname "$(realpath "${BASH_SOURCE[0]}")")/../lib/run.sh"
+
+# No list is written: the folder itself is dropped on the window, as from a file manager. track2 comes before track10,
+# notes.txt and the subfolder are not entries, and each entry's time is its tag's length plus
+# its fade, rounded up: 3 s and a fade of 1.5 s make 5 s.
+case_drops_folder() {
+  faded_spc_file track10.spc 0 001
+  faded_spc_file track2.spc 1500 003
+  printf 'notes\n' >"$list_dir/notes.txt"
+  mkdir -p "$list_dir/sub"
+  spc_file inner.spc "$list_dir/sub"
+  [ -x "$dropper" ] || fail "drops-folder needs an executable --dropper"
+  start_velquist
+  "$dropper" "$main_window" "$list_dir" >"$work/drop.out" 2>&1 ||
+    fail "the drop failed: $(cat "$work/drop.out")"
+  note "dropped $list_dir on the window"
+  click_play
+  check_played track2.spc,005 track10.spc,001
+  close_velquist
+}
+
+scenario drops-folder case_drops_folder
+scenario_main "$@"
