@@ -43,7 +43,8 @@ void keepNoDialogSettings() {
 } // namespace
 
 QtPlatform::QtPlatform(System& system, QWidget* window, std::function<void()> showCurrentState)
-    : WindowPlatform(system, std::move(showCurrentState)), window_(window), clock_(window) {
+    : WindowPlatform(system, std::move(showCurrentState)), hostedBy_(system), window_(window),
+      clock_(window) {
     keepNoDialogSettings();
     clock_.setObjectName(QStringLiteral("Timer1"));
     // An entry's time is counted in ticks, so a coarse timer's drift would add up over it.
@@ -57,6 +58,7 @@ QtPlatform::QtPlatform(System& system, QWidget* window, std::function<void()> sh
 }
 
 QtPlatform::~QtPlatform() {
+    hostedBy_.setWindowHost(nullptr);
     for (Worker& worker : workers_) {
         worker.thread.join();
     }
@@ -108,6 +110,19 @@ bool QtPlatform::await(std::function<void()> call) {
     }
     waiting_ = false;
     return ended->load();
+}
+
+void QtPlatform::playerPauseChanged(const PlayerIdentity& player, bool paused) {
+    // Queued to the clock, which lives on the window's thread and goes with the platform: a
+    // report still queued then is dropped with it.
+    QMetaObject::invokeMethod(
+        &clock_,
+        [this, player, paused] {
+            if (pauseChanged_) {
+                pauseChanged_(player, paused);
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 std::uint64_t QtPlatform::nativeHandle() const {
