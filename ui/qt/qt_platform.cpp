@@ -163,8 +163,11 @@ std::optional<std::string> QtPlatform::showOpenDialog(const std::string& title,
 
 void QtPlatform::setClockRunning(bool on) {
     heldRemainingMs_.reset();
-    backToWholeSeconds_ = false;
-    clock_.setInterval(kPlayClockTickMs);
+    // A clock released from a hold runs out the rest of its second first: back to whole
+    // seconds. Otherwise its tick stays as it is (the window's tests count shorter ticks).
+    if (std::exchange(backToWholeSeconds_, false)) {
+        clock_.setInterval(kPlayClockTickMs);
+    }
     if (on) {
         // start() on a running timer begins a fresh period: the entry's first second is whole.
         clock_.start();
