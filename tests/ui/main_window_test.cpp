@@ -7,6 +7,7 @@
 #include "window_test_support.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -58,6 +59,8 @@ private slots:
     void pickingAnItemChoosesTheEntry();
     void browsingTheNameBoxChoosesNothing_data();
     void browsingTheNameBoxChoosesNothing();
+    void positionLineShowsWhatFits_data();
+    void positionLineShowsWhatFits();
     void playerPausesReportedFromAnotherThread();
     void closingLetsAHeldPlayerGo();
 };
@@ -873,6 +876,49 @@ void MainWindowTest::browsingTheNameBoxChoosesNothing() {
     press(window, "play");
     QCOMPARE(system.launchedPaths().back(), std::string("/lists/a.spc"));
     QCOMPARE(names.currentText(), QStringLiteral("a.spc"));
+}
+
+void MainWindowTest::positionLineShowsWhatFits_data() {
+    QTest::addColumn<int>("stopReason");
+    QTest::addColumn<QString>("whole");
+    QTest::addRow("short") << static_cast<int>(StopReason::None) << "3 entries, 6:30";
+    QTest::addRow("too long for the line")
+        << static_cast<int>(StopReason::NoPlayer)
+        << "Stopped: no player was found for the entry. 3 entries, 6:30";
+}
+
+// A text too wide for the line is cut short with an ellipsis and shown whole in its tooltip;
+// screen readers read it whole, as the line's value and through its text.
+void MainWindowTest::positionLineShowsWhatFits() {
+    QFETCH(int, stopReason);
+    QFETCH(QString, whole);
+    RecordingPlatform system;
+    MainWindow window(system);
+    setUpThreeEntries(window, system);
+    window.form().state().stopReason = static_cast<StopReason>(stopReason);
+    window.showState();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    auto& line = control<QLabel>(window, "lblPosition");
+    const bool fits = line.fontMetrics().horizontalAdvance(whole) <= line.contentsRect().width();
+    QCOMPARE(fits, stopReason == static_cast<int>(StopReason::None));
+    if (fits) {
+        QCOMPARE(line.text(), whole);
+        QVERIFY(line.toolTip().isEmpty());
+    } else {
+        QVERIFY(line.text().endsWith(QChar(0x2026)));
+        QVERIFY(whole.startsWith(line.text().chopped(1)));
+        QCOMPARE(line.toolTip(), whole);
+    }
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(&line);
+    QVERIFY(read != nullptr);
+    QCOMPARE(read->role(), QAccessible::StaticText);
+    QCOMPARE(read->text(QAccessible::Name), QStringLiteral("Position"));
+    QCOMPARE(read->text(QAccessible::Value), whole);
+    QVERIFY(read->textInterface() != nullptr);
+    QCOMPARE(read->textInterface()->characterCount(), static_cast<int>(whole.size()));
+    QCOMPARE(read->textInterface()->text(0, static_cast<int>(whole.size())), whole);
 }
 
 // The entry's player pauses and plays again in its own window: the report comes on another

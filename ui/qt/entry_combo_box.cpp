@@ -3,7 +3,6 @@
 #include <QAbstractItemView>
 #include <QFontMetrics>
 #include <QScreen>
-
 #include <QtGlobal>
 
 #include <algorithm>
@@ -15,9 +14,10 @@ void EntryComboBox::onPicked(std::function<void(int row)> picked) {
     picked_ = std::move(picked);
     // QComboBox's `activated` also comes from an arrow key or the wheel over the closed box,
     // and from Enter on a typed text that matches an item. The drop-down itself tells of a
-    // pick alone, by the signal its frame (the view's parent) sends the box when an item is
-    // clicked or Enter is pressed on it. The box connected to it when it made the drop-down,
-    // so the box has taken the item when this runs.
+    // pick alone, by the signal its frame (Qt's own container, the view's parent) sends the
+    // box when an item is clicked or Enter is pressed on it: undocumented, but the same since
+    // Qt 4, and the window's tests of picking fail should it ever change. The box connected
+    // to it when it made the drop-down, so the box has taken the item when this runs.
     QObject* popup = view()->parent();
     const bool connected = popup != nullptr && connect(popup, SIGNAL(itemSelected(QModelIndex)),
                                                        this, SLOT(itemPicked(QModelIndex)));

@@ -3,6 +3,8 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 
+#include <utility>
+
 namespace velquist {
 namespace {
 
@@ -58,7 +60,7 @@ public:
     }
 
 private:
-    QString shown() const { return static_cast<const QLabel*>(widget())->text(); }
+    QString shown() const { return static_cast<const PositionLabel*>(widget())->wholeText(); }
 };
 
 QAccessibleInterface* positionAccessible(const QString& className, QObject* object) {
@@ -85,15 +87,27 @@ PositionLabel::PositionLabel(const QString& name, const QString& accessibleName,
 }
 
 void PositionLabel::showText(const QString& text) {
-    const QString before = this->text();
-    if (text == before) {
+    if (text == whole_) {
         return;
     }
-    setText(text);
+    const QString before = std::exchange(whole_, text);
+    fit();
     if (QAccessible::isActive()) {
-        QAccessibleTextUpdateEvent event(this, 0, before, text);
+        QAccessibleTextUpdateEvent event(this, 0, before, whole_);
         QAccessible::updateAccessibility(&event);
     }
+}
+
+void PositionLabel::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    fit();
+}
+
+void PositionLabel::fit() {
+    const int room = contentsRect().width();
+    const QString fitting = fontMetrics().elidedText(whole_, Qt::ElideRight, room);
+    setText(fitting);
+    setToolTip(fitting == whole_ ? QString() : whole_);
 }
 
 } // namespace velquist
