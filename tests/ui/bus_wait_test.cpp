@@ -21,6 +21,7 @@ class BusWaitTest : public QObject {
 private slots:
     void endingWithAHungPlayerKeepsTheWindowRunning();
     void windowGoesWhileAHungCallRuns();
+    void closingWaitsForTheHandler();
 };
 
 namespace {
@@ -103,6 +104,34 @@ void BusWaitTest::windowGoesWhileAHungCallRuns() {
         QTRY_VERIFY_WITH_TIMEOUT(!control<QTimer>(window, "Timer1").isActive(), 5000);
         QCOMPARE(system.searches.load(), 1);
     }
+    system.letGo = true;
+}
+
+// The window is closed (by the window manager, a signal, the media controls) while a handler
+// waits on another program: it closes once the handler is done, not in the middle of it.
+void BusWaitTest::closingWaitsForTheHandler() {
+    HungSystem system;
+    MainWindow window(system);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    setUpEntry(system, window);
+
+    bool asked = false;
+    bool closedAtOnce = true;
+    QTimer probe;
+    connect(&probe, &QTimer::timeout, this, [&] {
+        if (!asked && window.platform().waiting()) {
+            asked = true;
+            closedAtOnce = window.close();
+        }
+    });
+    probe.start(10);
+    QTest::mouseClick(&button(window, "cmdPlay"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(asked, 5000);
+    QVERIFY(!closedAtOnce);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 5000);
+    QVERIFY(!window.platform().waiting());
+    QCOMPARE(system.searches.load(), 1);
     system.letGo = true;
 }
 

@@ -1,20 +1,29 @@
 // The main window as the user first meets it: its frame, layout, focus order, the two entry
-// boxes and the play clock.
+// boxes and the play clock; and the controls that steer the list, their keys, and an entry
+// chosen from the name box's drop-down.
 
 #include "platform/fake/recording_platform.h"
 #include "ui/qt/main_window.h"
 #include "window_test_support.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QProcess>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 using namespace velquist;
 using namespace velquist::test;
@@ -40,6 +49,20 @@ private slots:
     void dropDownIsAsWideAsItsLongestItem_data();
     void dropDownIsAsWideAsItsLongestItem();
     void closingTheWindowEndsTheProgram();
+    void steeringButtons_data();
+    void steeringButtons();
+    void controlsFollowTheState_data();
+    void controlsFollowTheState();
+    void shortcutsPressTheButtons_data();
+    void shortcutsPressTheButtons();
+    void pickingAnItemChoosesTheEntry_data();
+    void pickingAnItemChoosesTheEntry();
+    void browsingTheNameBoxChoosesNothing_data();
+    void browsingTheNameBoxChoosesNothing();
+    void positionLineShowsWhatFits_data();
+    void positionLineShowsWhatFits();
+    void playerPausesReportedFromAnotherThread();
+    void closingLetsAHeldPlayerGo();
 };
 
 void MainWindowTest::layoutInPixels_data() {
@@ -51,6 +74,11 @@ void MainWindowTest::layoutInPixels_data() {
     QTest::addRow("cmdPlay") << "cmdPlay" << QRect(104, 16, 89, 25);
     QTest::addRow("cmbTime") << "cmbTime" << QRect(200, 16, 73, 21);
     QTest::addRow("cmbSpc") << "cmbSpc" << QRect(8, 48, 265, 21);
+    QTest::addRow("cmdPause") << "cmdPause" << QRect(8, 80, 89, 25);
+    QTest::addRow("cmdPrevious") << "cmdPrevious" << QRect(104, 80, 27, 25);
+    QTest::addRow("cmdStop") << "cmdStop" << QRect(135, 80, 27, 25);
+    QTest::addRow("cmdNext") << "cmdNext" << QRect(166, 80, 27, 25);
+    QTest::addRow("lblPosition") << "lblPosition" << QRect(8, 112, 265, 19);
 }
 
 void MainWindowTest::layoutInPixels() {
@@ -98,7 +126,8 @@ void MainWindowTest::fixedDialogFrame() {
     QCOMPARE(window.minimumSize(), window.maximumSize());
 
     // No button is the default or the cancel one.
-    for (const char* name : {"cmdOpen", "cmdPlay"}) {
+    for (const char* name :
+         {"cmdOpen", "cmdPlay", "cmdPause", "cmdPrevious", "cmdStop", "cmdNext"}) {
         QVERIFY(!button(window, name).autoDefault());
         QVERIFY(!button(window, name).isDefault());
     }
@@ -168,6 +197,15 @@ void MainWindowTest::windowManagerOffersOnlyClose() {
 void MainWindowTest::focusMovesInDesignOrder() {
     RecordingPlatform system;
     MainWindow window(system);
+    // The second entry plays, so that every button can be pressed and takes the focus.
+    WorkingState& state = window.form().state();
+    for (const char* name : {"a.spc", "b.spc"}) {
+        state.cmbSpc.append(name);
+        state.cmbTime.append("120");
+    }
+    state.txtSpcCount = 1;
+    system.ordinaryFiles.insert("/lists/b.spc");
+    button(window, "cmdPlay").click();
     window.show();
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -177,9 +215,11 @@ void MainWindowTest::focusMovesInDesignOrder() {
         auto* control = window.findChild<QWidget*>(QString::fromLatin1(name));
         return focus != nullptr && (focus == control || control->isAncestorOf(focus));
     };
+    button(window, "cmdOpen").setFocus();
     QVERIFY(focused("cmdOpen"));
-    // Tab goes round the four visible controls and comes back to the first.
-    for (const char* next : {"cmdPlay", "cmbSpc", "cmbTime", "cmdOpen"}) {
+    // Tab goes round the controls that take the focus and comes back to the first.
+    for (const char* next : {"cmdPlay", "cmbSpc", "cmbTime", "cmdPause", "cmdPrevious", "cmdStop",
+                             "cmdNext", "cmdOpen"}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QVERIFY2(focused(next), next);
     }
@@ -194,16 +234,25 @@ void MainWindowTest::startsEmptyWithTheClockOff() {
         QCOMPARE(box(window, name).count(), 0);
         QCOMPARE(box(window, name).currentText(), QString());
     }
-    // Exactly the four controls, each a visible child of the window; nothing more shows.
+    // Exactly these controls, each a visible child of the window; nothing more shows. Only
+    // the first two can be pressed.
     const auto children = window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     QStringList shown;
+    QStringList enabled;
     for (QWidget* child : children) {
         if (child->isVisible()) {
             shown << child->objectName();
         }
+        if (child->isEnabled() && qobject_cast<QPushButton*>(child) != nullptr) {
+            enabled << child->objectName();
+        }
     }
     shown.sort();
-    QCOMPARE(shown, QStringList({"cmbSpc", "cmbTime", "cmdOpen", "cmdPlay"}));
+    enabled.sort();
+    QCOMPARE(shown, QStringList({"cmbSpc", "cmbTime", "cmdNext", "cmdOpen", "cmdPause", "cmdPlay",
+                                 "cmdPrevious", "cmdStop", "lblPosition"}));
+    QCOMPARE(enabled, QStringList({"cmdOpen", "cmdPlay"}));
+    QCOMPARE(control<QLabel>(window, "lblPosition").text(), QStringLiteral("No list opened"));
 
     auto* clock = window.findChild<QTimer*>(QStringLiteral("Timer1"));
     QVERIFY(clock != nullptr);
@@ -457,6 +506,469 @@ void MainWindowTest::closingTheWindowEndsTheProgram() {
     QCOMPARE(QApplication::exec(), 0);
     QVERIFY(closed); // nothing asked for confirmation
     QCOMPARE(lastClosed.count(), 1);
+}
+
+namespace {
+
+// Three entries whose files are present; each started player shows a window titled as the
+// entry's end looks for it. Shown in the boxes.
+void setUpThreeEntries(MainWindow& window, RecordingPlatform& system) {
+    WorkingState& state = window.form().state();
+    for (const auto& [name, time] :
+         {std::pair{"a.spc", "120"}, std::pair{"b.spc", "130"}, std::pair{"c.spc", "140"}}) {
+        state.cmbSpc.append(name);
+        state.cmbTime.append(time);
+        system.ordinaryFiles.insert(std::string("/lists/") + name);
+    }
+    system.onLaunch = [&system](const RecordingPlatform::Launch& launch) {
+        system.windowsByTitle[launch.path.substr(launch.path.rfind('/') + 1) + " - WinSPC"] = 7;
+    };
+    window.showState();
+}
+
+// Presses the window's buttons, each word one: play, pause, previous, stop, next.
+void press(MainWindow& window, const QString& actions) {
+    for (const QString& action : actions.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString name = QStringLiteral("cmd") + action.left(1).toUpper() + action.mid(1);
+        button(window, qPrintable(name)).click();
+    }
+}
+
+void showActive(MainWindow& window) {
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+}
+
+PlayerIdentity playerOfProcess(std::uint64_t process) {
+    PlayerIdentity player;
+    player.process = process;
+    return player;
+}
+
+} // namespace
+
+void MainWindowTest::steeringButtons_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("accessibleName"); // what screen readers say
+    QTest::addColumn<QString>("tip");
+    QTest::addColumn<bool>("symbol");
+    QTest::addRow("Open") << "cmdOpen"
+                          << "Open Spc List"
+                          << "Open Spc List"
+                          << "Open a list (Ctrl+O)" << false;
+    QTest::addRow("Play") << "cmdPlay"
+                          << "Play"
+                          << "Play"
+                          << "Play (Ctrl+P)" << false;
+    QTest::addRow("Pause") << "cmdPause"
+                           << "Pause"
+                           << "Pause"
+                           << "Pause or resume (Ctrl+Space)" << false;
+    QTest::addRow("Previous") << "cmdPrevious"
+                              << ""
+                              << "Previous"
+                              << "Previous (Alt+Left)" << true;
+    QTest::addRow("Stop") << "cmdStop"
+                          << ""
+                          << "Stop"
+                          << "Stop (Ctrl+S)" << true;
+    QTest::addRow("Next") << "cmdNext"
+                          << ""
+                          << "Next"
+                          << "Next (Alt+Right)" << true;
+}
+
+// Each button's caption or symbol, the name it has for screen readers and its tooltip; the
+// captions carry no mnemonic.
+void MainWindowTest::steeringButtons() {
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QString, accessibleName);
+    QFETCH(QString, tip);
+    QFETCH(bool, symbol);
+    RecordingPlatform system;
+    MainWindow window(system);
+    QPushButton& control = button(window, qPrintable(name));
+    QCOMPARE(control.text(), caption);
+    QCOMPARE(control.accessibleName().isEmpty() ? control.text() : control.accessibleName(),
+             accessibleName);
+    QCOMPARE(control.toolTip(), tip);
+    QCOMPARE(control.icon().isNull(), !symbol);
+    if (symbol) {
+        const QImage image = control.icon().pixmap(control.iconSize()).toImage();
+        QVERIFY(!image.isNull());
+        bool drawn = false;
+        for (int y = 0; y < image.height() && !drawn; ++y) {
+            for (int x = 0; x < image.width() && !drawn; ++x) {
+                drawn = qAlpha(image.pixel(x, y)) > 0;
+            }
+        }
+        QVERIFY(drawn);
+    }
+}
+
+void MainWindowTest::controlsFollowTheState_data() {
+    QTest::addColumn<QString>("actions");
+    QTest::addColumn<QString>("pauseCaption");
+    QTest::addColumn<QStringList>("enabled"); // of Pause, Previous, Stop and Next
+    QTest::addColumn<QString>("position");
+    const QStringList none;
+    const QStringList first{"cmdNext", "cmdPause", "cmdStop"};
+    const QStringList later{"cmdNext", "cmdPause", "cmdPrevious", "cmdStop"};
+    QTest::addRow("a list opened") << ""
+                                   << "Pause" << none << "3 entries, 6:30";
+    QTest::addRow("the first entry plays") << "play"
+                                           << "Pause" << first << "1 / 3, 0:00 / 2:00";
+    QTest::addRow("paused") << "play pause"
+                            << "Resume" << first << "1 / 3, 0:00 / 2:00, paused";
+    QTest::addRow("resumed") << "play pause pause"
+                             << "Pause" << first << "1 / 3, 0:00 / 2:00";
+    QTest::addRow("the second entry plays") << "play next"
+                                            << "Pause" << later << "2 / 3, 0:00 / 2:10";
+    QTest::addRow("paused on the second") << "play next pause"
+                                          << "Resume" << later << "2 / 3, 0:00 / 2:10, paused";
+    QTest::addRow("back to the first") << "play next previous"
+                                       << "Pause" << first << "1 / 3, 0:00 / 2:00";
+    QTest::addRow("next while paused") << "play pause next"
+                                       << "Pause" << later << "2 / 3, 0:00 / 2:10";
+    QTest::addRow("stopped") << "play next stop"
+                             << "Pause" << none << "3 entries, 6:30";
+    QTest::addRow("stopped while paused") << "play pause stop"
+                                          << "Pause" << none << "3 entries, 6:30";
+    QTest::addRow("the list ended") << "play next next next"
+                                    << "Pause" << none << "The list has ended. 3 entries, 6:30";
+    // Pressing a button that cannot be pressed does nothing.
+    QTest::addRow("disabled buttons") << "stop next previous pause"
+                                      << "Pause" << none << "3 entries, 6:30";
+}
+
+// After every press the buttons that can act are enabled, Pause reads Resume while paused,
+// and the position line says where the list stands.
+void MainWindowTest::controlsFollowTheState() {
+    QFETCH(QString, actions);
+    QFETCH(QString, pauseCaption);
+    QFETCH(QStringList, enabled);
+    QFETCH(QString, position);
+    RecordingPlatform system;
+    MainWindow window(system);
+    setUpThreeEntries(window, system);
+    press(window, actions);
+
+    QCOMPARE(button(window, "cmdPause").text(), pauseCaption);
+    QStringList enabledNow;
+    for (const char* name : {"cmdNext", "cmdPause", "cmdPrevious", "cmdStop"}) {
+        if (button(window, name).isEnabled()) {
+            enabledNow << QString::fromLatin1(name);
+        }
+    }
+    QCOMPARE(enabledNow, enabled);
+    QCOMPARE(control<QLabel>(window, "lblPosition").text(), position);
+    QCOMPARE(control<QLabel>(window, "lblPosition").accessibleName(), QStringLiteral("Position"));
+}
+
+void MainWindowTest::shortcutsPressTheButtons_data() {
+    QTest::addColumn<QString>("before"); // buttons pressed first
+    QTest::addColumn<QString>("focus");  // the control with the keyboard
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<int>("launches"); // players started in all
+    QTest::addColumn<bool>("clockOn");
+    QTest::addColumn<bool>("paused");
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<int>("dialogs"); // Open dialogs asked for
+    QTest::addRow("Ctrl+P plays") << ""
+                                  << "cmdOpen"
+                                  << "Ctrl+P" << 1 << true << false << 0 << 0;
+    QTest::addRow("Ctrl+P in the name box") << ""
+                                            << "cmbSpc"
+                                            << "Ctrl+P" << 1 << true << false << 0 << 0;
+    QTest::addRow("Ctrl+O opens") << ""
+                                  << "cmbTime"
+                                  << "Ctrl+O" << 0 << false << false << 0 << 1;
+    QTest::addRow("Ctrl+Space pauses") << "play"
+                                       << "cmdOpen"
+                                       << "Ctrl+Space" << 1 << true << true << 0 << 0;
+    QTest::addRow("Ctrl+Space resumes") << "play pause"
+                                        << "cmbSpc"
+                                        << "Ctrl+Space" << 1 << true << false << 0 << 0;
+    QTest::addRow("Ctrl+Space does not play") << ""
+                                              << "cmdOpen"
+                                              << "Ctrl+Space" << 0 << false << false << 0 << 0;
+    QTest::addRow("Ctrl+S stops") << "play"
+                                  << "cmbSpc"
+                                  << "Ctrl+S" << 1 << false << false << 0 << 0;
+    QTest::addRow("Alt+Right goes on") << "play"
+                                       << "cmbTime"
+                                       << "Alt+Right" << 2 << true << false << 1 << 0;
+    QTest::addRow("Alt+Left goes back") << "play next"
+                                        << "cmdPlay"
+                                        << "Alt+Left" << 3 << true << false << 0 << 0;
+    QTest::addRow("Alt+Left on the first entry") << "play"
+                                                 << "cmdOpen"
+                                                 << "Alt+Left" << 1 << true << false << 0 << 0;
+    QTest::addRow("Alt+Right while stopped") << ""
+                                             << "cmdOpen"
+                                             << "Alt+Right" << 0 << false << false << 0 << 0;
+}
+
+// Each key does what its button does, wherever the keyboard is in the window, and nothing
+// while its button cannot be pressed.
+void MainWindowTest::shortcutsPressTheButtons() {
+    QFETCH(QString, before);
+    QFETCH(QString, focus);
+    QFETCH(QString, keys);
+    QFETCH(int, launches);
+    QFETCH(bool, clockOn);
+    QFETCH(bool, paused);
+    QFETCH(int, entry);
+    QFETCH(int, dialogs);
+    RecordingPlatform system;
+    MainWindow window(system);
+    setUpThreeEntries(window, system);
+    int asked = 0;
+    window.platform().replaceFileChooser(
+        [&asked](const std::string&, const std::string&, const std::string&) {
+            ++asked;
+            return std::optional<std::string>();
+        });
+    showActive(window);
+    press(window, before);
+
+    auto* target = window.findChild<QWidget*>(focus);
+    QVERIFY(target != nullptr);
+    target->setFocus();
+    QWidget* focused = QApplication::focusWidget();
+    QVERIFY(focused != nullptr);
+    QTest::keySequence(focused, QKeySequence(keys));
+
+    const WorkingState& state = window.form().state();
+    QCOMPARE(static_cast<int>(system.launches.size()), launches);
+    QCOMPARE(state.clockOn, clockOn);
+    QCOMPARE(state.paused, paused);
+    QCOMPARE(state.txtSpcCount, entry);
+    QCOMPARE(asked, dialogs);
+    QCOMPARE(button(window, "cmdPause").text(),
+             paused ? QStringLiteral("Resume") : QStringLiteral("Pause"));
+}
+
+void MainWindowTest::pickingAnItemChoosesTheEntry_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<bool>("byEnter"); // else a click
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QStringList>("launched");
+    const QStringList none;
+    QTest::addRow("clicked while stopped") << "" << false << 2 << none;
+    QTest::addRow("Enter while stopped") << "" << true << 2 << none;
+    QTest::addRow("clicked while playing")
+        << "play" << false << 2 << QStringList({"/lists/a.spc", "/lists/c.spc"});
+    QTest::addRow("Enter while playing")
+        << "play" << true << 2 << QStringList({"/lists/a.spc", "/lists/c.spc"});
+    QTest::addRow("Enter while paused")
+        << "play pause" << true << 1 << QStringList({"/lists/a.spc", "/lists/b.spc"});
+    QTest::addRow("the playing entry itself")
+        << "play" << false << 0 << QStringList({"/lists/a.spc"});
+}
+
+// An item picked in the open drop-down becomes the current entry: while stopped, Play starts
+// it; while an entry plays, it starts at once.
+void MainWindowTest::pickingAnItemChoosesTheEntry() {
+    QFETCH(QString, before);
+    QFETCH(bool, byEnter);
+    QFETCH(int, row);
+    QFETCH(QStringList, launched);
+    RecordingPlatform system;
+    MainWindow window(system);
+    setUpThreeEntries(window, system);
+    showActive(window);
+    press(window, before);
+
+    auto& names = box(window, "cmbSpc");
+    names.setFocus();
+    QTest::keyClick(&names, Qt::Key_F4);
+    QAbstractItemView* view = names.view();
+    QTRY_VERIFY(view->isVisible());
+    const QModelIndex item = view->model()->index(row, 0);
+    view->setCurrentIndex(item);
+    if (byEnter) {
+        QTest::keyClick(view, Qt::Key_Return);
+    } else {
+        view->scrollTo(item);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(item).center());
+    }
+    QTRY_VERIFY(!view->isVisible());
+
+    const WorkingState& state = window.form().state();
+    QCOMPARE(state.txtSpcCount, row);
+    QStringList paths;
+    for (const std::string& path : system.launchedPaths()) {
+        paths << QString::fromStdString(path);
+    }
+    QCOMPARE(paths, launched);
+    const QString name = QStringList({"a.spc", "b.spc", "c.spc"}).at(row);
+    QCOMPARE(names.currentText(), name);
+    QCOMPARE(box(window, "cmbTime").currentText(), QStringList({"120", "130", "140"}).at(row));
+    QVERIFY(!state.paused);
+
+    // Play starts the chosen entry.
+    if (!state.clockOn) {
+        press(window, "play");
+        QCOMPARE(system.launchedPaths().back(), "/lists/" + name.toStdString());
+    }
+}
+
+void MainWindowTest::browsingTheNameBoxChoosesNothing_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("how");
+    for (const char* before : {"", "play"}) {
+        const char* when = *before == '\0' ? "stopped" : "playing";
+        for (const char* how : {"arrow down", "arrow up", "wheel", "escape", "typed name"}) {
+            QTest::addRow("%s, %s", how, when) << before << how;
+        }
+    }
+}
+
+// Browsing the closed box with the arrow keys or the wheel, closing the drop-down with Escape
+// and typing a name with Enter choose no entry: the first stays current, and Play (which
+// starts it, or starts it again) puts its item back into the box.
+void MainWindowTest::browsingTheNameBoxChoosesNothing() {
+    QFETCH(QString, before);
+    QFETCH(QString, how);
+    RecordingPlatform system;
+    MainWindow window(system);
+    setUpThreeEntries(window, system);
+    showActive(window);
+    press(window, before);
+    const std::size_t launchesBefore = system.launches.size();
+
+    auto& names = box(window, "cmbSpc");
+    names.setFocus();
+    if (how == QLatin1String("arrow down")) {
+        QTest::keyClick(&names, Qt::Key_Down);
+        QTest::keyClick(&names, Qt::Key_Down);
+    } else if (how == QLatin1String("arrow up")) {
+        names.setCurrentIndex(2);
+        QTest::keyClick(&names, Qt::Key_Up);
+    } else if (how == QLatin1String("wheel")) {
+        const QPointF inside(names.width() / 2.0, names.height() / 2.0);
+        QWheelEvent wheel(inside, names.mapToGlobal(inside), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&names, &wheel);
+    } else if (how == QLatin1String("escape")) {
+        QTest::keyClick(&names, Qt::Key_F4);
+        QAbstractItemView* view = names.view();
+        QTRY_VERIFY(view->isVisible());
+        QTest::keyClick(view, Qt::Key_Down);
+        QTest::keyClick(view, Qt::Key_Down);
+        QCOMPARE(view->currentIndex().row(), 2);
+        QTest::keyClick(view, Qt::Key_Escape);
+        QTRY_VERIFY(!view->isVisible());
+    } else {
+        names.lineEdit()->selectAll();
+        QTest::keyClicks(names.lineEdit(), QStringLiteral("c.spc"));
+        QTest::keyClick(names.lineEdit(), Qt::Key_Return);
+        QCOMPARE(names.currentText(), QStringLiteral("c.spc"));
+    }
+
+    const WorkingState& state = window.form().state();
+    QCOMPARE(state.txtSpcCount, 0);
+    QCOMPARE(system.launches.size(), launchesBefore);
+    press(window, "play");
+    QCOMPARE(system.launchedPaths().back(), std::string("/lists/a.spc"));
+    QCOMPARE(names.currentText(), QStringLiteral("a.spc"));
+}
+
+void MainWindowTest::positionLineShowsWhatFits_data() {
+    QTest::addColumn<int>("stopReason");
+    QTest::addColumn<QString>("whole");
+    QTest::addRow("short") << static_cast<int>(StopReason::None) << "3 entries, 6:30";
+    QTest::addRow("too long for the line")
+        << static_cast<int>(StopReason::NoPlayer)
+        << "Stopped: no player was found for the entry. 3 entries, 6:30";
+}
+
+// A text too wide for the line is cut short with an ellipsis and shown whole in its tooltip;
+// screen readers read it whole, as the line's value and through its text.
+void MainWindowTest::positionLineShowsWhatFits() {
+    QFETCH(int, stopReason);
+    QFETCH(QString, whole);
+    RecordingPlatform system;
+    MainWindow window(system);
+    setUpThreeEntries(window, system);
+    window.form().state().stopReason = static_cast<StopReason>(stopReason);
+    window.showState();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    auto& line = control<QLabel>(window, "lblPosition");
+    const bool fits = line.fontMetrics().horizontalAdvance(whole) <= line.contentsRect().width();
+    QCOMPARE(fits, stopReason == static_cast<int>(StopReason::None));
+    if (fits) {
+        QCOMPARE(line.text(), whole);
+        QVERIFY(line.toolTip().isEmpty());
+    } else {
+        QVERIFY(line.text().endsWith(QChar(0x2026)));
+        QVERIFY(whole.startsWith(line.text().chopped(1)));
+        QCOMPARE(line.toolTip(), whole);
+    }
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(&line);
+    QVERIFY(read != nullptr);
+    QCOMPARE(read->role(), QAccessible::StaticText);
+    QCOMPARE(read->text(QAccessible::Name), QStringLiteral("Position"));
+    QCOMPARE(read->text(QAccessible::Value), whole);
+    QVERIFY(read->textInterface() != nullptr);
+    QCOMPARE(read->textInterface()->characterCount(), static_cast<int>(whole.size()));
+    QCOMPARE(read->textInterface()->text(0, static_cast<int>(whole.size())), whole);
+}
+
+// The entry's player pauses and plays again in its own window: the report comes on another
+// thread, and the window follows it as one of its own events. Reports about another player
+// change nothing, and Velquist asks nothing of the player.
+void MainWindowTest::playerPausesReportedFromAnotherThread() {
+    RecordingPlatform system;
+    system.startedPlayers = {playerOfProcess(101)};
+    MainWindow window(system);
+    setUpThreeEntries(window, system);
+    press(window, "play");
+    const WorkingState& state = window.form().state();
+    QCOMPARE(state.player.process, 101u);
+
+    const auto report = [&window](std::uint64_t process, bool paused) {
+        QSignalSpy shown(&window, &MainWindow::stateShown);
+        std::thread([&window, process, paused] {
+            window.platform().playerPauseChanged(playerOfProcess(process), paused);
+        }).join();
+        QVERIFY(shown.wait(10000));
+    };
+    report(202, true);
+    QVERIFY(!state.paused);
+
+    report(101, true);
+    QVERIFY(state.paused);
+    QCOMPARE(button(window, "cmdPause").text(), QStringLiteral("Resume"));
+    QVERIFY(control<QLabel>(window, "lblPosition").text().endsWith(QLatin1String(", paused")));
+
+    report(101, false);
+    QVERIFY(!state.paused);
+    QCOMPARE(button(window, "cmdPause").text(), QStringLiteral("Pause"));
+    QVERIFY(state.clockOn);
+    QVERIFY(system.pauses.empty());
+}
+
+// A player whose processes a pause holds is continued when the window closes.
+void MainWindowTest::closingLetsAHeldPlayerGo() {
+    RecordingPlatform system;
+    system.startedPlayers = {playerOfProcess(101)};
+    system.pauseMeans[101] = PlayerPause::Suspended;
+    MainWindow window(system);
+    setUpThreeEntries(window, system);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    press(window, "play pause");
+    QCOMPARE(system.pauses, std::vector<std::string>({"pause 101 suspended"}));
+    QVERIFY(window.close());
+    QCOMPARE(system.pauses,
+             std::vector<std::string>({"pause 101 suspended", "resume 101 suspended"}));
 }
 
 QTEST_MAIN(MainWindowTest)

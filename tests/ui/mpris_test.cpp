@@ -53,7 +53,9 @@ private slots:
     void cleanup();
     void propertiesInEachState_data();
     void propertiesInEachState();
+    void changesAreSignalled_data();
     void changesAreSignalled();
+    void positionJumpsAreSignalled();
     void commandsReachTheList();
     void onlyLocalFileAddressesAreOpened_data();
     void onlyLocalFileAddressesAreOpened();
@@ -61,7 +63,8 @@ private slots:
     void aSecondServiceCannotTakeTheName();
 
 private:
-    // Runs the actions, each word one: open, play, tick, next, stop, resume.
+    // Runs the actions, each word one: open, play (the window's button), tick; and the media
+    // controls' next, previous, stop, pause, playpause and mprisplay (their Play).
     void act(const QString& actions);
     // Calls a command of the player interface and waits until the window has run it.
     void command(const QString& method);
@@ -110,10 +113,16 @@ void MprisTest::act(const QString& actions) {
             window_->showState();
         } else if (action == QLatin1String("next")) {
             command(QStringLiteral("Next"));
+        } else if (action == QLatin1String("previous")) {
+            command(QStringLiteral("Previous"));
         } else if (action == QLatin1String("stop")) {
             command(QStringLiteral("Stop"));
-        } else if (action == QLatin1String("resume")) {
+        } else if (action == QLatin1String("pause")) {
+            command(QStringLiteral("Pause"));
+        } else if (action == QLatin1String("playpause")) {
             command(QStringLiteral("PlayPause"));
+        } else if (action == QLatin1String("mprisplay")) {
+            command(QStringLiteral("Play"));
         } else {
             QFAIL(qPrintable(QStringLiteral("unknown action ") + action));
         }
@@ -166,26 +175,62 @@ void MprisTest::propertiesInEachState_data() {
     QTest::addColumn<QString>("status");
     QTest::addColumn<bool>("canPlay");
     QTest::addColumn<bool>("canGoNext");
+    QTest::addColumn<bool>("canPause");
+    QTest::addColumn<bool>("canGoPrevious");
     QTest::addColumn<qlonglong>("position");
     QTest::addColumn<QString>("title");    // empty: no metadata at all
     QTest::addColumn<qlonglong>("length"); // -1: none
 
     QTest::addRow("no list") << ""
-                             << "Stopped" << false << false << 0LL << "" << -1LL;
-    QTest::addRow("a list opened") << "open"
-                                   << "Stopped" << true << false << 0LL << "" << -1LL;
+                             << "Stopped" << false << false << false << false << 0LL << "" << -1LL;
+    QTest::addRow("a list opened")
+        << "open"
+        << "Stopped" << true << false << false << false << 0LL << "" << -1LL;
     QTest::addRow("first entry playing")
         << "open play tick"
-        << "Playing" << true << true << 1000000LL << "a.spc" << 2000000LL;
+        << "Playing" << true << true << true << false << 1000000LL << "a.spc" << 2000000LL;
     QTest::addRow("an entry whose time is no number")
         << "open play tick tick"
-        << "Playing" << true << true << 0LL << "b.spc" << -1LL;
+        << "Playing" << true << true << true << true << 0LL << "b.spc" << -1LL;
     QTest::addRow("stopped") << "open play stop"
-                             << "Stopped" << true << false << 0LL << "" << -1LL;
-    QTest::addRow("stopped after a count") << "open play tick stop"
-                                           << "Stopped" << true << false << 0LL << "" << -1LL;
-    QTest::addRow("after the last entry") << "open play next next"
-                                          << "Stopped" << true << false << 0LL << "" << -1LL;
+                             << "Stopped" << true << false << false << false << 0LL << "" << -1LL;
+    QTest::addRow("stopped after a count")
+        << "open play tick stop"
+        << "Stopped" << true << false << false << false << 0LL << "" << -1LL;
+    QTest::addRow("after the last entry")
+        << "open play next next"
+        << "Stopped" << true << false << false << false << 0LL << "" << -1LL;
+    // The position holds where the pause caught it.
+    QTest::addRow("paused after a count")
+        << "open play tick pause"
+        << "Paused" << true << true << true << false << 1000000LL << "a.spc" << 2000000LL;
+    QTest::addRow("resumed by PlayPause")
+        << "open play tick pause playpause"
+        << "Playing" << true << true << true << false << 1000000LL << "a.spc" << 2000000LL;
+    QTest::addRow("resumed by Play")
+        << "open play pause mprisplay"
+        << "Playing" << true << true << true << false << 0LL << "a.spc" << 2000000LL;
+    QTest::addRow("PlayPause while stopped starts")
+        << "open playpause"
+        << "Playing" << true << true << true << false << 0LL << "a.spc" << 2000000LL;
+    QTest::addRow("PlayPause while playing pauses")
+        << "open playpause playpause"
+        << "Paused" << true << true << true << false << 0LL << "a.spc" << 2000000LL;
+    QTest::addRow("Pause while stopped")
+        << "open pause"
+        << "Stopped" << true << false << false << false << 0LL << "" << -1LL;
+    QTest::addRow("the second entry")
+        << "open play next"
+        << "Playing" << true << true << true << true << 0LL << "b.spc" << -1LL;
+    QTest::addRow("paused on the second")
+        << "open play next pause"
+        << "Paused" << true << true << true << true << 0LL << "b.spc" << -1LL;
+    QTest::addRow("back to the first")
+        << "open play next previous"
+        << "Playing" << true << true << true << false << 0LL << "a.spc" << 2000000LL;
+    QTest::addRow("Previous on the first")
+        << "open play tick previous"
+        << "Playing" << true << true << true << false << 1000000LL << "a.spc" << 2000000LL;
 }
 
 void MprisTest::propertiesInEachState() {
@@ -193,6 +238,8 @@ void MprisTest::propertiesInEachState() {
     QFETCH(QString, status);
     QFETCH(bool, canPlay);
     QFETCH(bool, canGoNext);
+    QFETCH(bool, canPause);
+    QFETCH(bool, canGoPrevious);
     QFETCH(qlonglong, position);
     QFETCH(QString, title);
     QFETCH(qlonglong, length);
@@ -202,10 +249,10 @@ void MprisTest::propertiesInEachState() {
     QCOMPARE(properties.value(QStringLiteral("PlaybackStatus")).toString(), status);
     QCOMPARE(properties.value(QStringLiteral("CanPlay")).toBool(), canPlay);
     QCOMPARE(properties.value(QStringLiteral("CanGoNext")).toBool(), canGoNext);
+    QCOMPARE(properties.value(QStringLiteral("CanPause")).toBool(), canPause);
+    QCOMPARE(properties.value(QStringLiteral("CanGoPrevious")).toBool(), canGoPrevious);
     QCOMPARE(properties.value(QStringLiteral("Position")).toLongLong(), position);
-    for (const char* never : {"CanPause", "CanSeek", "CanGoPrevious"}) {
-        QCOMPARE(properties.value(QLatin1String(never)).toBool(), false);
-    }
+    QCOMPARE(properties.value(QStringLiteral("CanSeek")).toBool(), false);
     QCOMPARE(properties.value(QStringLiteral("CanControl")).toBool(), true);
 
     const QVariantMap metadata = properties.value(QStringLiteral("Metadata")).toMap();
@@ -225,8 +272,63 @@ void MprisTest::propertiesInEachState() {
     }
 }
 
-// Changes of state are announced once each, the position only when it jumps.
+void MprisTest::changesAreSignalled_data() {
+    QTest::addColumn<QString>("actions");
+    // Each PropertiesChanged in order: the names of the properties it carries.
+    QTest::addColumn<QStringList>("changes");
+    const QString opened = QStringLiteral("CanPlay");
+    const QString started = QStringLiteral("CanGoNext CanPause Metadata PlaybackStatus");
+    const QString stopped = started;
+    const QString status = QStringLiteral("PlaybackStatus");
+    const QString entryAfterFirst = QStringLiteral("CanGoPrevious Metadata");
+
+    // The position moves by itself: a tick says nothing.
+    QTest::addRow("a count") << "open play tick" << QStringList{opened, started};
+    QTest::addRow("pause and PlayPause")
+        << "open play pause playpause" << QStringList{opened, started, status, status};
+    QTest::addRow("pause and Play")
+        << "open play pause mprisplay" << QStringList{opened, started, status, status};
+    QTest::addRow("a second pause")
+        << "open play pause pause" << QStringList{opened, started, status};
+    QTest::addRow("PlayPause starts, then pauses")
+        << "open playpause playpause" << QStringList{opened, started, status};
+    QTest::addRow("the second entry and back")
+        << "open play next previous"
+        << QStringList{opened, started, entryAfterFirst, entryAfterFirst};
+    QTest::addRow("the next entry by its time")
+        << "open play tick tick" << QStringList{opened, started, entryAfterFirst};
+    QTest::addRow("stopped on the second")
+        << "open play next stop"
+        << QStringList{opened, started, entryAfterFirst,
+                       stopped + QStringLiteral(" CanGoPrevious")};
+    QTest::addRow("stopped while paused")
+        << "open play pause stop" << QStringList{opened, started, status, stopped};
+    QTest::addRow("an entry started again")
+        << "open play tick play" << QStringList{opened, started};
+}
+
+// Every change of what the controls show is announced, once, with every property that
+// changed and no other.
 void MprisTest::changesAreSignalled() {
+    QFETCH(QString, actions);
+    QFETCH(QStringList, changes);
+    SignalLog log;
+    QVERIFY(client_.connect(kMprisServiceName, kMprisObjectPath,
+                            QStringLiteral("org.freedesktop.DBus.Properties"),
+                            QStringLiteral("PropertiesChanged"), &log,
+                            SLOT(propertiesChanged(QString, QVariantMap, QStringList))));
+    act(actions);
+    QList<QStringList> expected;
+    for (const QString& change : changes) {
+        QStringList names = change.split(QLatin1Char(' '));
+        names.sort();
+        expected.append(names);
+    }
+    QTRY_COMPARE(log.changedNames, expected);
+}
+
+// The position jumps only when the same entry starts again and its count begins anew.
+void MprisTest::positionJumpsAreSignalled() {
     SignalLog log;
     QVERIFY(client_.connect(kMprisServiceName, kMprisObjectPath,
                             QStringLiteral("org.freedesktop.DBus.Properties"),
@@ -234,25 +336,21 @@ void MprisTest::changesAreSignalled() {
                             SLOT(propertiesChanged(QString, QVariantMap, QStringList))));
     QVERIFY(client_.connect(kMprisServiceName, kMprisObjectPath, kPlayer, QStringLiteral("Seeked"),
                             &log, SLOT(seeked(qlonglong))));
-    act("open");
-    QTRY_COMPARE(log.changedNames.size(), 1);
-    QCOMPARE(log.changedNames.at(0), QStringList({"CanPlay"}));
-
-    act("play");
-    QTRY_COMPARE(log.changedNames.size(), 2);
-    QCOMPARE(log.changedNames.at(1), QStringList({"CanGoNext", "Metadata", "PlaybackStatus"}));
-    act("tick"); // the position moves by itself: nothing is said
-    act("play"); // the same entry again, counted from 0: a jump
+    act("open play tick pause playpause"); // a pause holds the position: no jump
+    act("play");                           // the same entry again, counted from 0: a jump
     QTRY_COMPARE(log.seeks, QList<qlonglong>({0}));
-    act("tick tick"); // the next entry: new metadata, no seek
-    QTRY_COMPARE(log.changedNames.size(), 3);
-    QCOMPARE(log.changedNames.at(2), QStringList({"Metadata"}));
-    QCOMPARE(log.seeks.size(), 1);
+    act("tick tick"); // the next entry: no jump
+    act("previous");  // another entry: no jump
+    // The signals of one sender arrive in order: once Stop's has, every earlier one has.
+    act("stop");
+    const QStringList stopped{"CanGoNext", "CanPause", "Metadata", "PlaybackStatus"};
+    QTRY_VERIFY(!log.changedNames.isEmpty() && log.changedNames.last() == stopped);
+    QCOMPARE(log.seeks, QList<qlonglong>({0}));
 }
 
 // Next ends the entry as its time would, Stop closes its player, Play starts it.
 void MprisTest::commandsReachTheList() {
-    act("open resume");
+    act("open playpause");
     QCOMPARE(system_->launches.size(), 1u);
     act("next");
     QCOMPARE(system_->closeRequests, std::vector<WindowId>({7}));
@@ -262,7 +360,7 @@ void MprisTest::commandsReachTheList() {
     act("stop");
     QCOMPARE(system_->closeRequests, std::vector<WindowId>({7, 7}));
     QVERIFY(!window_->form().state().clockOn);
-    act("resume");
+    act("playpause");
     QCOMPARE(system_->launches.size(), 3u);
     QCOMPARE(system_->launches.back().path, std::string("/lists/b.spc"));
 }

@@ -6,8 +6,11 @@
 #include "window_test_support.h"
 
 #include <QMessageBox>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+
+#include <cstdint>
 
 using namespace velquist;
 using namespace velquist::test;
@@ -20,6 +23,8 @@ private slots:
     void ticksKeepTheViewCurrentWhileAMessageIsOpen();
     void listPlaysToItsEndThroughTheWindow();
     void entryEndsWhileAMissingFileMessageIsOpen();
+    void holdKeepsTheRestOfTheSecond_data();
+    void holdKeepsTheRestOfTheSecond();
 };
 
 namespace {
@@ -198,6 +203,49 @@ void PlayClockTest::entryEndsWhileAMissingFileMessageIsOpen() {
     QCOMPARE(box(window, "cmbSpc").currentText(), QStringLiteral("b.spc"));
     QCOMPARE(box(window, "cmbSpc").count(), 2);
     window.platform().setClockRunning(false);
+}
+
+void PlayClockTest::holdKeepsTheRestOfTheSecond_data() {
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<bool>("active");
+    QTest::addColumn<bool>("restOfSecond"); // the first tick comes after the rest of the second
+    QTest::addRow("released") << "release" << true << true;
+    QTest::addRow("switched on after the release") << "release on" << true << false;
+    QTest::addRow("switched on while held") << "on" << true << false;
+    QTest::addRow("switched off while held") << "off release" << false << false;
+}
+
+// A pause holds the clock within its second: what was counted of the second is told, and
+// once released the next tick comes when the rest of that second has gone by; then whole
+// seconds again. Switching the clock on or off meanwhile begins afresh.
+void PlayClockTest::holdKeepsTheRestOfTheSecond() {
+    QFETCH(QString, then);
+    QFETCH(bool, active);
+    QFETCH(bool, restOfSecond);
+    RecordingPlatform system;
+    MainWindow window(system);
+    QTimer& clock = clockOf(window);
+    window.platform().setClockRunning(true);
+    QTRY_VERIFY_WITH_TIMEOUT(clock.remainingTime() < 700, 5000);
+    const std::uint32_t counted = window.platform().holdClock();
+    QVERIFY(!clock.isActive());
+    QVERIFY2(counted >= 300 && counted < 1000, qPrintable(QString::number(counted)));
+
+    for (const QString& step : then.split(QLatin1Char(' '))) {
+        if (step == QLatin1String("release")) {
+            window.platform().releaseClock();
+        } else {
+            window.platform().setClockRunning(step == QLatin1String("on"));
+        }
+    }
+    QCOMPARE(clock.isActive(), active);
+    if (!active) {
+        return;
+    }
+    QCOMPARE(clock.interval(), restOfSecond ? 1000 - static_cast<int>(counted) : 1000);
+    QSignalSpy ticks(&clock, &QTimer::timeout);
+    QVERIFY(ticks.wait(5000));
+    QCOMPARE(clock.interval(), 1000);
 }
 
 QTEST_MAIN(PlayClockTest)

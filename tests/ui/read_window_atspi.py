@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""Reads the real velquist window as a screen reader does, through AT-SPI: both buttons and
-both boxes found by role and name, and the name box's items read after a list is opened.
+"""Reads the real velquist window as a screen reader does, through AT-SPI: the buttons, both
+boxes and the position line found by role and name, the buttons that steer the list not yet
+pressable, and the name box's items and the position's text read after a list is opened.
 
     read_window_atspi.py VELQUIST LIST
 
@@ -90,6 +91,11 @@ def open_through_dialog(app, path):
         accept.queryAction().doAction(0)
 
 
+def text_of(node):
+    text = node.queryText()
+    return text.getText(0, text.characterCount)
+
+
 def texts_of_items(box):
     return [node.name for node in descendants(box)
             if node.getRole() in (pyatspi.ROLE_LIST_ITEM, pyatspi.ROLE_TABLE_CELL)]
@@ -107,9 +113,22 @@ try:
         for role, role_name, name in [(pyatspi.ROLE_PUSH_BUTTON, "push button", "Open Spc List"),
                                       (pyatspi.ROLE_PUSH_BUTTON, "push button", "Play"),
                                       (pyatspi.ROLE_COMBO_BOX, "combo box", "Play time"),
-                                      (pyatspi.ROLE_COMBO_BOX, "combo box", "SPC file")]:
+                                      (pyatspi.ROLE_COMBO_BOX, "combo box", "SPC file"),
+                                      (pyatspi.ROLE_PUSH_BUTTON, "push button", "Pause"),
+                                      (pyatspi.ROLE_PUSH_BUTTON, "push button", "Previous"),
+                                      (pyatspi.ROLE_PUSH_BUTTON, "push button", "Stop"),
+                                      (pyatspi.ROLE_PUSH_BUTTON, "push button", "Next"),
+                                      (pyatspi.ROLE_LABEL, "label", "Position")]:
             controls[name] = wait_for("%s named \"%s\"" % (role_name, name),
                                       lambda: find(app, role, name), 5)
+        # Nothing plays: the buttons that steer the list cannot be pressed yet.
+        for name in ["Pause", "Previous", "Stop", "Next"]:
+            if controls.get(name) is not None and \
+                    controls[name].getState().contains(pyatspi.STATE_ENABLED):
+                fail("push button \"%s\" is enabled while nothing plays" % name)
+        position = controls.get("Position")
+        if position is not None and text_of(position) != "No list opened":
+            fail("the position reads \"%s\" before a list is opened" % text_of(position))
         if controls.get("Open Spc List") is not None:
             # The buttons are pressed and the path is written as a screen reader does.
             controls["Open Spc List"].queryAction().doAction(0)
@@ -120,6 +139,11 @@ try:
                     "items %s in the name box" % expected,
                     lambda: texts_of_items(names_box) == expected, 15) is None:
                 print("the name box's items read: %s" % texts_of_items(names_box))
+            # Three entries of 120, 130 and 140 seconds.
+            if position is not None and wait_for(
+                    "position \"3 entries, 6:30\"",
+                    lambda: text_of(position) == "3 entries, 6:30", 15) is None:
+                print("the position reads: %s" % text_of(position))
 finally:
     program.terminate()
     try:

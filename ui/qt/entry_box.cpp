@@ -36,6 +36,14 @@ QComboBox* QtEntryBox::create(const QString& name, const QString& accessibleName
     return box_;
 }
 
+void QtEntryBox::onPicked(std::function<void(std::size_t index)> picked) {
+    box_->onPicked([picked = std::move(picked)](int row) {
+        if (row >= 0) {
+            picked(static_cast<std::size_t>(row));
+        }
+    });
+}
+
 void QtEntryBox::showItems(const ShownList& /*items*/, const ShownList::Change& change) {
     model_->announce(change);
     if (change.kind != ShownList::Change::Kind::None) {

@@ -25,6 +25,10 @@ public:
     QComboBox* create(const QString& name, const QString& accessibleName, const ShownList& items,
                       QWidget* parent, std::function<void(const std::string&)> edited);
 
+    /// `picked` runs with the index of each item the user picks in the open drop-down (see
+    /// EntryComboBox::onPicked).
+    void onPicked(std::function<void(std::size_t index)> picked);
+
     void showItems(const ShownList& items, const ShownList::Change& change) override;
     std::string editText() const override;
     void setEditText(const std::string& text) override;

@@ -3,10 +3,34 @@
 #include <QAbstractItemView>
 #include <QFontMetrics>
 #include <QScreen>
+#include <QtGlobal>
 
 #include <algorithm>
+#include <utility>
 
 namespace velquist {
+
+void EntryComboBox::onPicked(std::function<void(int row)> picked) {
+    picked_ = std::move(picked);
+    // QComboBox's `activated` also comes from an arrow key or the wheel over the closed box,
+    // and from Enter on a typed text that matches an item. The drop-down itself tells of a
+    // pick alone, by the signal its frame (Qt's own container, the view's parent) sends the
+    // box when an item is clicked or Enter is pressed on it: undocumented, but the same since
+    // Qt 4, and the window's tests of picking fail should it ever change. The box connected
+    // to it when it made the drop-down, so the box has taken the item when this runs.
+    QObject* popup = view()->parent();
+    const bool connected = popup != nullptr && connect(popup, SIGNAL(itemSelected(QModelIndex)),
+                                                       this, SLOT(itemPicked(QModelIndex)));
+    if (!connected) {
+        qWarning("velquist: the drop-down does not tell of a pick; picking chooses no entry");
+    }
+}
+
+void EntryComboBox::itemPicked(const QModelIndex& index) {
+    if (picked_ && index.isValid()) {
+        picked_(index.row());
+    }
+}
 
 void EntryComboBox::itemsAdded(std::size_t first) {
     if (first == 0) {

@@ -6,6 +6,7 @@
 #include <QComboBox>
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 
 namespace velquist {
@@ -14,8 +15,15 @@ namespace velquist {
 /// scrolled into view, whatever its edit field holds; the edit text changes only when the
 /// user picks. The drop-down is made wide enough to show the widest item.
 class EntryComboBox : public QComboBox {
+    Q_OBJECT
 public:
     using QComboBox::QComboBox;
+
+    /// `picked` runs with the row of each item the user picks in the open drop-down (a click,
+    /// or Enter), after the box has taken its text. Nothing else counts as picking: an arrow
+    /// key or the wheel over the closed box only browses, Escape closes the drop-down without
+    /// a pick, and a name typed into the box stays the box's text.
+    void onPicked(std::function<void(int row)> picked);
 
     /// The items the box's model shows, read in place to measure them; `items` must outlive
     /// the box.
@@ -32,9 +40,13 @@ public:
 
     void showPopup() override;
 
+private slots:
+    void itemPicked(const QModelIndex& index);
+
 private:
     void fitPopupWidth();
 
+    std::function<void(int)> picked_;
     const ShownList* items_ = nullptr;
     std::size_t playingRow_ = 0;
     std::optional<TextWidths> widths_;

@@ -1,4 +1,5 @@
 #include "platform/system.h"
+#include "ui/qt/end_signals.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/mpris_service.h"
 #include "ui/qt/running_copy.h"
@@ -52,8 +53,13 @@ int main(int argc, char* argv[]) {
 
     const std::unique_ptr<velquist::System> system = velquist::makeNativeSystem();
 
+    // SIGTERM, SIGINT and SIGHUP close the window as the user would: the program ends the
+    // same way, and a player held by a pause is let go first.
+    velquist::EndSignals endSignals;
     // Constructing the window loads it; closing it ends the program.
     velquist::MainWindow window(*system);
+    QObject::connect(&endSignals, &velquist::EndSignals::endRequested, &window,
+                     &velquist::MainWindow::close);
     // Only this copy's own entries: a second start hands its lists over, not its options.
     window.form().state().endFades = start.endFades;
     // The desktop's media keys and controls, under the name this start holds.

@@ -1,9 +1,12 @@
 #include "ui/qt/main_window.h"
 
 #include "core/file_address.h"
+#include "form/now_playing.h"
+#include "form/position_text.h"
 #include "form/window_layout.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -13,6 +16,9 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRect>
+#include <QSessionManager>
+#include <QShortcut>
+#include <QStyle>
 #include <QUrl>
 
 #include <string>
@@ -41,6 +47,21 @@ QPushButton* makeButton(const QString& name, const QString& caption, QWidget* pa
     return button;
 }
 
+// A button that shows a symbol in place of a caption: the name screen readers say and the
+// tooltip with its shortcut tell what it does.
+QPushButton* makeSymbolButton(const QString& name, QStyle::StandardPixmap symbol,
+                              const char* accessibleName, const char* tip, QWidget* parent) {
+    auto* button = makeButton(name, QString(), parent);
+    button->setIcon(parent->style()->standardIcon(symbol, nullptr, button));
+    button->setAccessibleName(QString::fromUtf8(accessibleName));
+    button->setToolTip(QString::fromUtf8(tip));
+    return button;
+}
+
+QString uiText(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
 // The local files of a drag, in its order; nothing when any item is not a local file (a web
 // address, a file of a remote share the desktop has not mounted).
 QStringList droppedFiles(const QMimeData* data) {
@@ -61,7 +82,7 @@ QStringList droppedFiles(const QMimeData* data) {
 } // namespace
 
 MainWindow::MainWindow(System& system, QWidget* parent)
-    : QWidget(parent, kFrameFlags), platform_(system, this, [this] { view_.show(); }),
+    : QWidget(parent, kFrameFlags), platform_(system, this, [this] { showControls(); }),
       form_({system, platform_}), view_(form_.state(), timeBox_, nameBox_),
       commands_(
           [this] { return QApplication::activeModalWidget() != nullptr || platform_.waiting(); },
@@ -72,6 +93,8 @@ MainWindow::MainWindow(System& system, QWidget* parent)
 
     cmdOpen_ = makeButton(QStringLiteral("cmdOpen"), QStringLiteral("Open Spc List"), this);
     cmdPlay_ = makeButton(QStringLiteral("cmdPlay"), QStringLiteral("Play"), this);
+    cmdOpen_->setToolTip(uiText(kCmdOpenTip));
+    cmdPlay_->setToolTip(uiText(kCmdPlayTip));
     // Typing and picking from the drop-down both reach the state at once.
     cmbTime_ = timeBox_.create(QStringLiteral("cmbTime"), QString::fromUtf8(kCmbTimeAccessibleName),
                                view_.timeItems(), this,
@@ -79,14 +102,30 @@ MainWindow::MainWindow(System& system, QWidget* parent)
     cmbSpc_ = nameBox_.create(QStringLiteral("cmbSpc"), QString::fromUtf8(kCmbSpcAccessibleName),
                               view_.nameItems(), this,
                               [this](const std::string& text) { view_.nameTextEdited(text); });
+    nameBox_.onPicked([this](std::size_t index) { entryPicked(index); });
+    cmdPause_ = makeButton(QStringLiteral("cmdPause"), uiText(kPauseCaption), this);
+    cmdPause_->setToolTip(uiText(kCmdPauseTip));
+    cmdPrevious_ = makeSymbolButton(QStringLiteral("cmdPrevious"), QStyle::SP_MediaSkipBackward,
+                                    kCmdPreviousAccessibleName, kCmdPreviousTip, this);
+    cmdStop_ = makeSymbolButton(QStringLiteral("cmdStop"), QStyle::SP_MediaStop,
+                                kCmdStopAccessibleName, kCmdStopTip, this);
+    cmdNext_ = makeSymbolButton(QStringLiteral("cmdNext"), QStyle::SP_MediaSkipForward,
+                                kCmdNextAccessibleName, kCmdNextTip, this);
+    lblPosition_ =
+        new PositionLabel(QStringLiteral("lblPosition"), uiText(kLblPositionAccessibleName), this);
     placeControls();
 
     setTabOrder(cmdOpen_, cmdPlay_);
     setTabOrder(cmdPlay_, cmbSpc_);
     setTabOrder(cmbSpc_, cmbTime_);
+    setTabOrder(cmbTime_, cmdPause_);
+    setTabOrder(cmdPause_, cmdPrevious_);
+    setTabOrder(cmdPrevious_, cmdStop_);
+    setTabOrder(cmdStop_, cmdNext_);
     cmdOpen_->setFocus();
 
     connectEvents();
+    addShortcuts();
     commandTimer_.setSingleShot(true);
     connect(&commandTimer_, &QTimer::timeout, this, &MainWindow::runCommands);
 
@@ -94,7 +133,7 @@ MainWindow::MainWindow(System& system, QWidget* parent)
 
     // The window loads once, before it is shown.
     form_.Form_Load();
-    view_.show();
+    showControls();
 }
 
 void MainWindow::openLists(const QStringList& paths) {
@@ -147,28 +186,106 @@ void MainWindow::placeControls() {
     place(cmdPlay_, kCmdPlayTwips);
     place(cmbTime_, kCmbTimeTwips);
     place(cmbSpc_, kCmbSpcTwips);
+    place(cmdPause_, kCmdPauseTwips);
+    place(cmdPrevious_, kCmdPreviousTwips);
+    place(cmdStop_, kCmdStopTwips);
+    place(cmdNext_, kCmdNextTwips);
+    place(lblPosition_, kLblPositionTwips);
 }
 
 void MainWindow::connectEvents() {
     // Each event runs its handler to the end, then the window shows what it left.
-    connect(cmdOpen_, &QPushButton::clicked, this, [this] {
-        form_.cmdOpen_Click();
-        showState();
+    const auto onClick = [this](QPushButton* button, auto handler) {
+        connect(button, &QPushButton::clicked, this, [this, handler] {
+            handler();
+            showState();
+        });
+    };
+    onClick(cmdOpen_, [this] { form_.cmdOpen_Click(); });
+    onClick(cmdPlay_, [this] { form_.cmdPlay_Click(); });
+    onClick(cmdPause_, [this] {
+        if (form_.state().paused) {
+            form_.resume();
+        } else {
+            form_.pause();
+        }
     });
-    connect(cmdPlay_, &QPushButton::clicked, this, [this] {
-        form_.cmdPlay_Click();
-        showState();
-    });
+    onClick(cmdPrevious_, [this] { form_.previousEntry(); });
+    onClick(cmdStop_, [this] { form_.stopPlaying(); });
+    onClick(cmdNext_, [this] { form_.nextEntry(); });
     connect(&platform_.playClock(), &QTimer::timeout, this, [this] {
         form_.Timer1_Timer();
         showState();
     });
+
+    // The entry's player paused or plays again in its own window: the count follows, as a
+    // command from outside.
+    platform_.onPlayerPauseChanged([this](const PlayerIdentity& player, bool paused) {
+        post([this, player, paused] {
+            if (paused) {
+                form_.playerPaused(player);
+            } else {
+                form_.playerPlays(player);
+            }
+        });
+    });
+
+    // The session ends: a player held by a pause is let go now, as the session may end the
+    // program without closing its window. Should the session go on after all, the entry plays
+    // on. The last chance is the program's end itself.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) {
+        form_.closing();
+        showState();
+    });
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { form_.closing(); });
+}
+
+void MainWindow::addShortcuts() {
+    // Anywhere in the window, each key presses its button: only while the button can be
+    // pressed (click() does nothing on a disabled one). The captions keep their text.
+    const auto pressOn = [this](const QKeySequence& keys, QPushButton* button) {
+        auto* shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
+    };
+    pressOn(QKeySequence(Qt::CTRL | Qt::Key_O), cmdOpen_);
+    pressOn(QKeySequence(Qt::CTRL | Qt::Key_P), cmdPlay_);
+    pressOn(QKeySequence(Qt::CTRL | Qt::Key_Space), cmdPause_);
+    pressOn(QKeySequence(Qt::CTRL | Qt::Key_S), cmdStop_);
+    pressOn(QKeySequence(Qt::ALT | Qt::Key_Right), cmdNext_);
+    pressOn(QKeySequence(Qt::ALT | Qt::Key_Left), cmdPrevious_);
+}
+
+void MainWindow::entryPicked(std::size_t index) {
+    form_.chooseEntry(static_cast<std::int64_t>(index));
+    showState();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (platform_.waiting()) {
+        event->ignore();
+        QTimer::singleShot(kHeldRetryMilliseconds, this, &QWidget::close);
+        return;
+    }
+    form_.closing();
+    showState();
+    event->accept();
 }
 
 void MainWindow::showState() {
     platform_.eventHandled();
-    view_.show();
+    showControls();
     emit stateShown();
+}
+
+void MainWindow::showControls() {
+    view_.show();
+    const WorkingState& state = form_.state();
+    cmdPause_->setText(uiText(state.paused ? kResumeCaption : kPauseCaption));
+    cmdPause_->setEnabled(state.clockOn);
+    cmdStop_->setEnabled(state.clockOn);
+    cmdNext_->setEnabled(state.clockOn);
+    cmdPrevious_->setEnabled(nowPlaying(state).canGoPrevious);
+    lblPosition_->showText(QString::fromStdString(positionText(state)));
 }
 
 } // namespace velquist

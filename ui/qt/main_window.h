@@ -4,14 +4,17 @@
 #include "form/main_form.h"
 #include "form/state_view.h"
 #include "ui/qt/entry_box.h"
+#include "ui/qt/position_label.h"
 #include "ui/qt/qt_platform.h"
 
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
+#include <cstddef>
 #include <functional>
 
+class QCloseEvent;
 class QComboBox;
 class QDragEnterEvent;
 class QDropEvent;
@@ -19,12 +22,14 @@ class QPushButton;
 
 namespace velquist {
 
-/// The program's one window, `frmMain`: two buttons, the time box and the name box. It
-/// forwards its events to the handlers of `MainForm` and shows the working state they leave
-/// through the `StateView`;
-/// the hidden working fields stay plain state in `MainForm`, out of the user's reach.
+/// The program's one window, `frmMain`: "Open Spc List" and "Play", the time box and the name
+/// box, and below them the buttons that steer the list (Pause, Previous, Stop, Next) and the
+/// line that says where the list stands. It forwards its events to the handlers of `MainForm`
+/// and shows the working state they leave through the `StateView`; the hidden working fields
+/// stay plain state in `MainForm`, out of the user's reach.
 ///
-/// Constructing the window loads it (`Form_Load` runs once); closing it ends the program.
+/// Constructing the window loads it (`Form_Load` runs once); closing it ends the program, and
+/// lets go of a player held by a pause first.
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
@@ -43,7 +48,7 @@ public:
     /// dialog waits for the user or a handler waits on another program.
     void post(std::function<void()> command);
 
-    /// Shows the state that the last event left in the boxes, and tells whoever follows it.
+    /// Shows the state that the last event left in the controls, and tells whoever follows it.
     void showState();
 
     MainForm& form() { return form_; }
@@ -57,11 +62,19 @@ protected:
     // Local files dropped on the window are opened as lists.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // The program ends with its window: a player held by a pause is let go first. While a
+    // handler waits on another program, the window closes once it is done.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void placeControls();
     void connectEvents();
+    void addShortcuts();
     void runCommands();
+    // Brings every control in line with the state, also from inside a message box's loop.
+    void showControls();
+    // The listener picked entry `index` in the name box's drop-down.
+    void entryPicked(std::size_t index);
 
     // Declared in this order: the platform before the logic that calls it, the logic before
     // the boxes and the view that show its state.
@@ -75,6 +88,11 @@ private:
     QPushButton* cmdPlay_ = nullptr;
     QComboBox* cmbTime_ = nullptr;
     QComboBox* cmbSpc_ = nullptr;
+    QPushButton* cmdPause_ = nullptr;
+    QPushButton* cmdPrevious_ = nullptr;
+    QPushButton* cmdStop_ = nullptr;
+    QPushButton* cmdNext_ = nullptr;
+    PositionLabel* lblPosition_ = nullptr;
 
     CommandQueue commands_;
     QTimer commandTimer_; // runs the commands: at once, or again after a modal dialog

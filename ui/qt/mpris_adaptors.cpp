@@ -43,6 +43,14 @@ bool MprisPlayerAdaptor::canGoNext() const {
     return service_.canGoNext();
 }
 
+bool MprisPlayerAdaptor::canGoPrevious() const {
+    return service_.canGoPrevious();
+}
+
+bool MprisPlayerAdaptor::canPause() const {
+    return service_.canPause();
+}
+
 bool MprisPlayerAdaptor::canPlay() const {
     return service_.canPlay();
 }
@@ -51,9 +59,16 @@ void MprisPlayerAdaptor::Next() {
     service_.next();
 }
 
-// Velquist cannot pause: PlayPause only ever plays.
+void MprisPlayerAdaptor::Previous() {
+    service_.previous();
+}
+
+void MprisPlayerAdaptor::Pause() {
+    service_.pause();
+}
+
 void MprisPlayerAdaptor::PlayPause() {
-    service_.play();
+    service_.playPause();
 }
 
 void MprisPlayerAdaptor::Stop() {

@@ -41,8 +41,8 @@ private:
     MprisService& service_;
 };
 
-/// org.mpris.MediaPlayer2.Player: what plays, and Next, Stop, Play and OpenUri. Velquist
-/// cannot pause, seek or go back: those are refused by their Can* properties and do nothing.
+/// org.mpris.MediaPlayer2.Player: what plays, and Next, Previous, Pause, PlayPause, Stop, Play
+/// and OpenUri. Velquist cannot seek: CanSeek refuses it, and Seek and SetPosition do nothing.
 class MprisPlayerAdaptor : public QDBusAbstractAdaptor {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2.Player")
@@ -54,9 +54,9 @@ class MprisPlayerAdaptor : public QDBusAbstractAdaptor {
     Q_PROPERTY(double MinimumRate READ rate)
     Q_PROPERTY(double MaximumRate READ rate)
     Q_PROPERTY(bool CanGoNext READ canGoNext)
-    Q_PROPERTY(bool CanGoPrevious READ no)
+    Q_PROPERTY(bool CanGoPrevious READ canGoPrevious)
     Q_PROPERTY(bool CanPlay READ canPlay)
-    Q_PROPERTY(bool CanPause READ no)
+    Q_PROPERTY(bool CanPause READ canPause)
     Q_PROPERTY(bool CanSeek READ no)
     Q_PROPERTY(bool CanControl READ yes)
 public:
@@ -66,6 +66,8 @@ public:
     QVariantMap metadata() const;
     qlonglong position() const;
     bool canGoNext() const;
+    bool canGoPrevious() const;
+    bool canPause() const;
     bool canPlay() const;
     // The rate and the volume are the player's own business: Velquist keeps them at 1.
     double rate() const { return 1.0; }
@@ -77,8 +79,8 @@ public:
 
 public slots:
     void Next();
-    void Previous() {}
-    void Pause() {}
+    void Previous();
+    void Pause();
     void PlayPause();
     void Stop();
     void Play();

@@ -61,6 +61,9 @@ bool MprisService::publish() {
 }
 
 QString MprisService::playbackStatus() const {
+    if (shown_.paused) {
+        return QStringLiteral("Paused");
+    }
     return shown_.playing ? QStringLiteral("Playing") : QStringLiteral("Stopped");
 }
 
@@ -83,12 +86,21 @@ QVariantMap MprisService::metadata() const {
 }
 
 qlonglong MprisService::position() const {
-    // Asked for at any time, not only after an event: the count as it stands, while it counts.
+    // Asked for at any time, not only after an event: the count as it stands, while it counts,
+    // and where it holds while paused.
     const WorkingState& state = window_.form().state();
     return state.clockOn ? qlonglong{state.txtSpcTimer} * kMicrosecondsPerSecond : 0;
 }
 
 bool MprisService::canGoNext() const {
+    return shown_.playing;
+}
+
+bool MprisService::canGoPrevious() const {
+    return shown_.canGoPrevious;
+}
+
+bool MprisService::canPause() const {
     return shown_.playing;
 }
 
@@ -117,12 +129,24 @@ void MprisService::next() {
     window_.post([this] { window_.form().nextEntry(); });
 }
 
+void MprisService::previous() {
+    window_.post([this] { window_.form().previousEntry(); });
+}
+
 void MprisService::stop() {
     window_.post([this] { window_.form().stopPlaying(); });
 }
 
 void MprisService::play() {
     window_.post([this] { window_.form().play(); });
+}
+
+void MprisService::pause() {
+    window_.post([this] { window_.form().pause(); });
+}
+
+void MprisService::playPause() {
+    window_.post([this] { window_.form().playPause(); });
 }
 
 void MprisService::openUri(const QString& uri) {
@@ -182,9 +206,15 @@ void MprisService::stateShown() {
     const bool couldPlay = std::exchange(canPlayShown_, canPlay());
 
     QVariantMap changed;
-    if (now.playing != before.playing) {
+    if (now.playing != before.playing || now.paused != before.paused) {
         changed.insert(QStringLiteral("PlaybackStatus"), playbackStatus());
+    }
+    if (now.playing != before.playing) {
         changed.insert(QStringLiteral("CanGoNext"), canGoNext());
+        changed.insert(QStringLiteral("CanPause"), canPause());
+    }
+    if (now.canGoPrevious != before.canGoPrevious) {
+        changed.insert(QStringLiteral("CanGoPrevious"), canGoPrevious());
     }
     if (now.playing != before.playing || now.entry != before.entry || now.name != before.name ||
         now.path != before.path || now.length != before.length) {

@@ -44,14 +44,19 @@ public:
     QVariantMap metadata() const;
     qlonglong position() const;
     bool canGoNext() const;
+    bool canGoPrevious() const;
+    bool canPause() const;
     bool canPlay() const;
 
     // What the interfaces do.
     void raise();
     void quit();
     void next();
+    void previous();
     void stop();
     void play();
+    void pause();
+    void playPause();
     /// Opens the list at a local file: address as "Open Spc List" would; any other address is
     /// refused with an error to the caller.
     void openUri(const QString& uri);

@@ -43,7 +43,8 @@ void keepNoDialogSettings() {
 } // namespace
 
 QtPlatform::QtPlatform(System& system, QWidget* window, std::function<void()> showCurrentState)
-    : WindowPlatform(system, std::move(showCurrentState)), window_(window), clock_(window) {
+    : WindowPlatform(system, std::move(showCurrentState)), hostedBy_(system), window_(window),
+      clock_(window) {
     keepNoDialogSettings();
     clock_.setObjectName(QStringLiteral("Timer1"));
     // An entry's time is counted in ticks, so a coarse timer's drift would add up over it.
@@ -57,6 +58,7 @@ QtPlatform::QtPlatform(System& system, QWidget* window, std::function<void()> sh
 }
 
 QtPlatform::~QtPlatform() {
+    hostedBy_.setWindowHost(nullptr);
     for (Worker& worker : workers_) {
         worker.thread.join();
     }
@@ -110,6 +112,19 @@ bool QtPlatform::await(std::function<void()> call) {
     return ended->load();
 }
 
+void QtPlatform::playerPauseChanged(const PlayerIdentity& player, bool paused) {
+    // Queued to the clock, which lives on the window's thread and goes with the platform: a
+    // report still queued then is dropped with it.
+    QMetaObject::invokeMethod(
+        &clock_,
+        [this, player, paused] {
+            if (pauseChanged_) {
+                pauseChanged_(player, paused);
+            }
+        },
+        Qt::QueuedConnection);
+}
+
 std::uint64_t QtPlatform::nativeHandle() const {
     // The handle the window has, if any: asking for it never makes the window native early.
     return window_ != nullptr ? static_cast<std::uint64_t>(window_->effectiveWinId()) : 0;
@@ -148,8 +163,11 @@ std::optional<std::string> QtPlatform::showOpenDialog(const std::string& title,
 
 void QtPlatform::setClockRunning(bool on) {
     heldRemainingMs_.reset();
-    backToWholeSeconds_ = false;
-    clock_.setInterval(kPlayClockTickMs);
+    // A clock released from a hold runs out the rest of its second first: back to whole
+    // seconds. Otherwise its tick stays as it is (the window's tests count shorter ticks).
+    if (std::exchange(backToWholeSeconds_, false)) {
+        clock_.setInterval(kPlayClockTickMs);
+    }
     if (on) {
         // start() on a running timer begins a fresh period: the entry's first second is whole.
         clock_.start();

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 class QWidget;
@@ -37,8 +38,9 @@ public:
     /// must outlive the platform. `showCurrentState` runs before a message box or the dialog
     /// opens, so the user sees what the handler has set so far.
     QtPlatform(System& system, QWidget* window, std::function<void()> showCurrentState);
-    /// Waits for the calls still running past their deadline: each ends within the bus's
-    /// short wait. The window then takes itself back from the system (WindowPlatform).
+    /// Takes the window back from the system first, so that no report from another thread
+    /// reaches what is going; then waits for the calls still running past their deadline: each
+    /// ends within the bus's short wait.
     ~QtPlatform() override;
     QtPlatform(const QtPlatform&) = delete;
     QtPlatform& operator=(const QtPlatform&) = delete;
@@ -53,6 +55,15 @@ public:
     /// The window has handled an event: the next call that waits on other programs begins a
     /// fresh deadline.
     void eventHandled() { deadline_.reset(); }
+
+    /// What the window does when the entry's player paused or plays again in its own window:
+    /// `handler` runs on the window's thread, after the event being handled.
+    void onPlayerPauseChanged(std::function<void(const PlayerIdentity&, bool paused)> handler) {
+        pauseChanged_ = std::move(handler);
+    }
+
+    /// Called on any thread: hands the report to the window's thread.
+    void playerPauseChanged(const PlayerIdentity& player, bool paused) override;
 
     void setClockRunning(bool on) override;
     std::uint32_t holdClock() override;
@@ -76,8 +87,10 @@ private:
     // Joins the threads whose calls have ended.
     void joinEnded();
 
+    System& hostedBy_;
     QWidget* window_;
     QTimer clock_;
+    std::function<void(const PlayerIdentity&, bool)> pauseChanged_;
     // While the clock is held: the milliseconds left of the second it held. Once released, the
     // first tick comes after those, and the clock goes back to whole seconds at that tick.
     std::optional<int> heldRemainingMs_;
