@@ -72,13 +72,12 @@ struct Figures {
 
 // The Open dialog answers with the list, then with Cancel.
 void answerDialogWith(MainWindow& window, const std::string& listPath) {
-    window.platform().replaceFileChooser([&listPath, answered = false](const std::string&,
-                                                                       const std::string&,
-                                                                       const std::string&) mutable {
-        const bool first = !answered;
-        answered = true;
-        return first ? std::optional<std::string>(listPath) : std::nullopt;
-    });
+    window.platform().replaceFileChooser(
+        [&listPath, answered = false](const std::string&, const std::vector<FileFilter>&) mutable {
+            const bool first = !answered;
+            answered = true;
+            return first ? std::vector<std::string>{listPath} : std::vector<std::string>{};
+        });
 }
 
 double showDropDown(QComboBox& box) {

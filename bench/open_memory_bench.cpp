@@ -60,8 +60,8 @@ int openAndMeasure(int argc, char* argv[], const std::string& path, const char* 
     const std::unique_ptr<System> system = makeNativeSystem();
     MainWindow window(*system);
     window.platform().replaceFileChooser(
-        [&path](const std::string&, const std::string&, const std::string&) {
-            return std::optional<std::string>(path);
+        [&path](const std::string&, const std::vector<FileFilter>&) {
+            return std::vector<std::string>{path};
         });
     window.show();
     QApplication::processEvents();

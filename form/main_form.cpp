@@ -4,7 +4,6 @@
 #include "playback/play_clock.h"
 #include "playback/play_command.h"
 #include "playback/steering.h"
-#include "playlist/list_name.h"
 #include "playlist/open_command.h"
 #include "playlist/spc_files_open.h"
 
@@ -35,22 +34,7 @@ void MainForm::openList(const std::string& path) {
 }
 
 void MainForm::openPaths(const std::vector<std::string>& paths) {
-    std::vector<std::string> spc;
-    const auto openSpc = [&] {
-        if (!spc.empty()) {
-            openSpcFiles(state_, platform_, spc);
-            spc.clear();
-        }
-    };
-    for (const std::string& path : paths) {
-        if (hasSpcExtension(path) || platform_.files.listFiles(path).ok) {
-            spc.push_back(path);
-        } else {
-            openSpc();
-            velquist::openSpcList(state_, platform_, path);
-        }
-    }
-    openSpc();
+    velquist::openPaths(state_, platform_, paths);
 }
 
 void MainForm::pause() {

@@ -27,10 +27,8 @@ public:
     void openList(const std::string& path);
 
     // Opens `paths` (full paths), in order, wherever lists, SPC files and folders come
-    // together (the command line, a drop, a hand-over, the Open dialog): each list as
-    // openList does; each run of SPC files and folders side by side as one request (see
-    // openSpcFiles in playlist/spc_files_open.h). A folder, or a name ending in ".spc" in any
-    // case, is SPC; anything else is a list.
+    // together (the command line, a drop, a hand-over): see openPaths in
+    // playlist/spc_files_open.h.
     void openPaths(const std::vector<std::string>& paths);
 
     // The listener steers, from the window's buttons, the desktop's media controls and the

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace velquist {
 
@@ -21,9 +22,9 @@ namespace velquist {
 /// front end supplies its way to wait and its native handle.
 class WindowPlatform : public WindowServices, public WindowHost {
 public:
-    /// What the Open dialog answers: the chosen file's full path, or nothing on Cancel.
-    using FileChooser = std::function<std::optional<std::string>(
-        const std::string& title, const std::string& filterName, const std::string& pattern)>;
+    /// What the Open dialog answers: the chosen files' full paths, none on Cancel.
+    using FileChooser = std::function<std::vector<std::string>(
+        const std::string& title, const std::vector<FileFilter>& filters)>;
 
     /// `system` must outlive the platform. `showCurrentState` runs before a message box or
     /// the dialog opens, so the user sees what the handler has set so far.
@@ -44,14 +45,13 @@ public:
         showMessageBox(text, style);
     }
 
-    std::optional<std::string> chooseFileToOpen(const std::string& title,
-                                                const std::string& filterName,
-                                                const std::string& pattern) final {
+    std::vector<std::string> chooseFilesToOpen(const std::string& title,
+                                               const std::vector<FileFilter>& filters) final {
         showCurrentState();
         if (fileChooser_) {
-            return fileChooser_(title, filterName, pattern);
+            return fileChooser_(title, filters);
         }
-        return showOpenDialog(title, filterName, pattern);
+        return showOpenDialog(title, filters);
     }
 
 protected:
@@ -61,10 +61,9 @@ protected:
     /// The toolkit's modal message box, titled with the program's name.
     virtual void showMessageBox(const std::string& text, MessageStyle style) = 0;
 
-    /// The toolkit's modal Open dialog, as `chooseFileToOpen` describes it.
-    virtual std::optional<std::string> showOpenDialog(const std::string& title,
-                                                      const std::string& filterName,
-                                                      const std::string& pattern) = 0;
+    /// The toolkit's modal Open dialog, as `chooseFilesToOpen` describes it.
+    virtual std::vector<std::string> showOpenDialog(const std::string& title,
+                                                    const std::vector<FileFilter>& filters) = 0;
 
 private:
     void showCurrentState() {

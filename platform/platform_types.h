@@ -19,6 +19,12 @@ enum class PathStyle {
     Posix,   // directory + "/" + name, with every "\" in the name read as "/"
 };
 
+// One file type of the Open dialog: its name as shown and its pattern.
+struct FileFilter {
+    std::string name;    // "Spc List (*.spl)"
+    std::string pattern; // "*.spl"
+};
+
 // The two kinds of message box the program shows.
 enum class MessageStyle {
     Plain,   // OK alone, no icon

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace velquist {
 
@@ -18,12 +19,12 @@ public:
     // A modal message box titled with the program's name; returns when the user closes it.
     virtual void showMessage(const std::string& text, MessageStyle style) = 0;
 
-    // The modal Open dialog: `title` in its caption, one file type `filterName` matching
-    // `pattern`, no check that a typed name exists, first showing the current directory.
-    // Returns the chosen file's full path, or nothing on Cancel.
-    virtual std::optional<std::string> chooseFileToOpen(const std::string& title,
-                                                        const std::string& filterName,
-                                                        const std::string& pattern) = 0;
+    // The modal Open dialog: `title` in its caption, the file types `filters`, the first one
+    // chosen as it opens, first showing the current directory. Under the first type a typed
+    // name comes back unchecked, whether a file exists there or not; several files may be
+    // chosen at once. Returns the chosen files' full paths, in order; none on Cancel.
+    virtual std::vector<std::string> chooseFilesToOpen(const std::string& title,
+                                                       const std::vector<FileFilter>& filters) = 0;
 
     // Switches the one-second play clock. Switching it on (also when it runs) starts a
     // fresh one-second period.

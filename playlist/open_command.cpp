@@ -5,6 +5,7 @@
 #include "playlist/entry_pairing.h"
 #include "playlist/list_file_text.h"
 #include "playlist/scanner.h"
+#include "playlist/spc_files_open.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -112,15 +113,15 @@ std::vector<std::string> scanList(WorkingState& state, const std::string& name) 
 } // namespace
 
 void cmdOpen_Click(WorkingState& state, const Platform& platform) {
-    std::optional<std::string> chosen;
+    std::vector<std::string> chosen;
     try {
-        chosen = platform.window.chooseFileToOpen("Open Spc List", "Spc List (*.spl)", "*.spl");
+        chosen = platform.window.chooseFilesToOpen(
+            "Open Spc List", {{"Spc List (*.spl)", "*.spl"}, {"SPC files (*.spc)", "*.spc"}});
     } catch (const std::bad_alloc&) {
         return; // no list chosen yet: nothing to name, and nothing changed
     }
-    if (chosen && !chosen->empty()) {
-        openSpcList(state, platform, *chosen);
-    }
+    std::erase(chosen, std::string());
+    openPaths(state, platform, chosen);
 }
 
 namespace {

@@ -210,6 +210,14 @@ std::string leftOutMessage(PathStyle style, const std::vector<LeftOut>& leftOut)
     return message;
 }
 
+// A name ending in ".spl" in any case: a list, not looked at as a folder.
+bool namesList(std::string_view path) {
+    constexpr std::string_view kExtension = ".spl";
+    return path.size() >= kExtension.size() &&
+           std::equal(kExtension.begin(), kExtension.end(), path.end() - kExtension.size(),
+                      [](char want, char c) { return lowerAscii(c) == want; });
+}
+
 } // namespace
 
 void openSpcFiles(WorkingState& state, const Platform& platform,
@@ -253,6 +261,26 @@ void openSpcFiles(WorkingState& state, const Platform& platform,
     if (!leftOut.empty()) {
         platform.window.showMessage(leftOutMessage(style, leftOut), MessageStyle::Warning);
     }
+}
+
+void openPaths(WorkingState& state, const Platform& platform,
+               const std::vector<std::string>& paths) {
+    std::vector<std::string> spc;
+    const auto openSpc = [&] {
+        if (!spc.empty()) {
+            openSpcFiles(state, platform, spc);
+            spc.clear();
+        }
+    };
+    for (const std::string& path : paths) {
+        if (hasSpcExtension(path) || (!namesList(path) && platform.files.listFiles(path).ok)) {
+            spc.push_back(path);
+        } else {
+            openSpc();
+            openSpcList(state, platform, path);
+        }
+    }
+    openSpc();
 }
 
 } // namespace velquist

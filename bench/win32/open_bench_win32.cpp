@@ -87,8 +87,8 @@ double openThroughWindow(const std::string& listPath, int entries) {
         std::exit(1);
     }
     window.platform().replaceFileChooser(
-        [&listPath](const std::string&, const std::string&, const std::string&) {
-            return std::optional<std::string>(listPath);
+        [&listPath](const std::string&, const std::vector<velquist::FileFilter>&) {
+            return std::vector<std::string>{listPath};
         });
     settle();
     const HWND names = GetDlgItem(window.handle(), velquist::win32::MainWindow::kCmbSpcId);

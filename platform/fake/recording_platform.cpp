@@ -216,16 +216,25 @@ void RecordingPlatform::showMessage(const std::string& text, MessageStyle messag
     }
 }
 
-std::optional<std::string> RecordingPlatform::chooseFileToOpen(const std::string& title,
-                                                               const std::string& filterName,
-                                                               const std::string& pattern) {
-    log.push_back("dialog " + title + " | " + filterName + " | " + pattern);
-    if (dialogAnswers.empty()) {
-        return std::nullopt;
+std::vector<std::string>
+RecordingPlatform::chooseFilesToOpen(const std::string& title,
+                                     const std::vector<FileFilter>& filters) {
+    std::string line = "dialog " + title;
+    for (const FileFilter& filter : filters) {
+        line += " | " + filter.name + " | " + filter.pattern;
     }
-    auto answer = dialogAnswers.front();
+    log.push_back(line);
+    if (!dialogSelections.empty()) {
+        std::vector<std::string> selection = dialogSelections.front();
+        dialogSelections.pop_front();
+        return selection;
+    }
+    if (dialogAnswers.empty()) {
+        return {};
+    }
+    const std::optional<std::string> answer = dialogAnswers.front();
     dialogAnswers.pop_front();
-    return answer;
+    return answer ? std::vector<std::string>{*answer} : std::vector<std::string>{};
 }
 
 std::vector<std::string> RecordingPlatform::launchedPaths() const {

@@ -65,7 +65,9 @@ public:
     std::map<std::uint64_t, PlayerPause> pauseMeans;
     // What holdClock answers: the milliseconds of the second counted when the clock is held.
     std::uint32_t clockIntoSecondMs = 0;
-    std::deque<std::optional<std::string>> dialogAnswers; // nothing = Cancel
+    std::deque<std::optional<std::string>> dialogAnswers; // one file each; nothing = Cancel
+    // Several files chosen at once, answered before dialogAnswers; an empty one is Cancel.
+    std::deque<std::vector<std::string>> dialogSelections;
     bool setCurrentDirectorySucceeds = true;
     // Runs while a message box is "open", before showMessage returns.
     std::function<void(const Message&)> whileMessageShown;
@@ -150,9 +152,8 @@ public:
 
     // --- WindowServices -------------------------------------------------------------------
     void showMessage(const std::string& text, MessageStyle style) override;
-    std::optional<std::string> chooseFileToOpen(const std::string& title,
-                                                const std::string& filterName,
-                                                const std::string& pattern) override;
+    std::vector<std::string> chooseFilesToOpen(const std::string& title,
+                                               const std::vector<FileFilter>& filters) override;
     void setClockRunning(bool on) override;
     std::uint32_t holdClock() override;
     void releaseClock() override;

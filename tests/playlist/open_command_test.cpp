@@ -159,7 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(OpenCommand, AsksForAListFileAndMovesToItsFolder) {
     open("/music/games/list.spl", "a.spc,120\r\n");
     ASSERT_FALSE(platform.log.empty());
-    EXPECT_EQ(platform.log[0], "dialog Open Spc List | Spc List (*.spl) | *.spl");
+    EXPECT_EQ(platform.log[0],
+              "dialog Open Spc List | Spc List (*.spl) | *.spl | SPC files (*.spc) | *.spc");
     EXPECT_EQ(platform.cwd, "/music/games");
     // The folder is the current directory before the file is read.
     EXPECT_EQ(platform.log[1], "cd /music/games");

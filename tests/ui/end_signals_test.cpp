@@ -67,8 +67,8 @@ void EndSignalsTest::signalClosesTheWindowAndLetsThePlayerGo() {
     if (duringMessage) {
         // A list that cannot be read: its message waits for the user when the signal comes.
         window.platform().replaceFileChooser(
-            [](const std::string&, const std::string&, const std::string&) {
-                return std::optional<std::string>("/lists/missing.spl");
+            [](const std::string&, const std::vector<FileFilter>&) {
+                return std::vector<std::string>{"/lists/missing.spl"};
             });
         whenModalOpens([signal, &messageShown](QWidget&) {
             messageShown = true;

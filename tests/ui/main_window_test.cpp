@@ -728,9 +728,9 @@ void MainWindowTest::shortcutsPressTheButtons() {
     setUpThreeEntries(window, system);
     int asked = 0;
     window.platform().replaceFileChooser(
-        [&asked](const std::string&, const std::string&, const std::string&) {
+        [&asked](const std::string&, const std::vector<FileFilter>&) {
             ++asked;
-            return std::optional<std::string>();
+            return std::vector<std::string>();
         });
     showActive(window);
     press(window, before);

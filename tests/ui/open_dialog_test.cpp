@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -25,6 +26,7 @@ private slots:
     void dialogAsAsked();
     void typedNameComesBackAsFullPath_data();
     void typedNameComesBackAsFullPath();
+    void spcFilesAreChosenSeveralAtOnce();
     void openButtonLoadsTheChosenList();
     void cancelChangesNothing_data();
     void cancelChangesNothing();
@@ -162,7 +164,7 @@ void OpenDialogTest::dialogAsAsked() {
     SeenDialog seen;
     answerNextDialog(seen, {});
     const auto chosen =
-        window.platform().chooseFileToOpen("Open Spc List", filterName.toStdString(), "*.spl");
+        window.platform().chooseFilesToOpen("Open Spc List", {{filterName.toStdString(), "*.spl"}});
 
     QVERIFY(seen.seen);
     QCOMPARE(seen.caption, QStringLiteral("Open Spc List"));
@@ -172,7 +174,7 @@ void OpenDialogTest::dialogAsAsked() {
     QVERIFY(seen.modal);
     QCOMPARE(seen.fileMode, QFileDialog::AnyFile);
     QCOMPARE(seen.acceptMode, QFileDialog::AcceptOpen);
-    QVERIFY(!chosen.has_value()); // Escape is Cancel
+    QVERIFY(chosen.empty()); // Escape is Cancel
 }
 
 void OpenDialogTest::typedNameComesBackAsFullPath_data() {
@@ -209,11 +211,64 @@ void OpenDialogTest::typedNameComesBackAsFullPath() {
     SeenDialog seen;
     answerNextDialog(seen, typed);
     const auto chosen =
-        window.platform().chooseFileToOpen("Open Spc List", "Spc List (*.spl)", "*.spl");
+        window.platform().chooseFilesToOpen("Open Spc List", {{"Spc List (*.spl)", "*.spl"}});
 
     QVERIFY(seen.seen);
-    QVERIFY(chosen.has_value());
-    QCOMPARE(QString::fromStdString(*chosen), expectedPath);
+    QCOMPARE(chosen.size(), std::size_t{1});
+    QCOMPARE(QString::fromStdString(chosen.front()), expectedPath);
+}
+
+// The button's dialog offers lists first, as ever, then SPC files; under the SPC type
+// several files are chosen at once, and open as entries named from their folder.
+void OpenDialogTest::spcFilesAreChosenSeveralAtOnce() {
+    QTemporaryDir cwd;
+    QByteArray spc(0x100, '\0');
+    spc.replace(0, 33, "SNES-SPC700 Sound File Data v0.30");
+    spc[0x23] = 27;
+    for (const char* name : {"a.spc", "b.spc"}) {
+        writeFile(cwd.path() + QLatin1Char('/') + QLatin1String(name), spc);
+    }
+    RecordingPlatform system;
+    system.cwd = cwd.path().toStdString();
+    for (const char* name : {"a.spc", "b.spc"}) {
+        const std::string path = system.cwd + "/" + name;
+        system.ordinaryFiles.insert(path);
+        system.fileContents[path] = {true, spc.toStdString(), {}};
+    }
+    MainWindow window(system);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    SeenDialog seen;
+    QFileDialog::FileMode spcMode = QFileDialog::AnyFile;
+    whenModalOpens([&seen, &spcMode](QWidget& modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(&modal);
+        if (dialog == nullptr) {
+            modal.close();
+            return;
+        }
+        look(*dialog, seen);
+        dialog->selectNameFilter(dialog->nameFilters().value(1));
+        emit dialog->filterSelected(dialog->nameFilters().value(1));
+        spcMode = dialog->fileMode();
+        // Several names are taken from the view's rows once it has listed the folder.
+        auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
+        if (view == nullptr ||
+            !QTest::qWaitFor([view] { return view->model()->rowCount(view->rootIndex()) >= 2; })) {
+            dialog->reject();
+            return;
+        }
+        typeName(*dialog, QStringLiteral("\"b.spc\" \"a.spc\""));
+    });
+    button(window, "cmdOpen").click();
+
+    QVERIFY(seen.seen);
+    QCOMPARE(seen.nameFilters, QStringList({QStringLiteral("Spc List (*.spl)"),
+                                            QStringLiteral("SPC files (*.spc)")}));
+    QCOMPARE(seen.fileMode, QFileDialog::AnyFile); // lists: a typed name comes back unchecked
+    QCOMPARE(spcMode, QFileDialog::ExistingFiles);
+    QCOMPARE(window.form().state().cmbSpc.items(), (std::vector<std::string>{"b.spc", "a.spc"}));
+    QCOMPARE(window.form().state().cmbTime.items(), (std::vector<std::string>{"150", "150"}));
 }
 
 // The whole way from the button: the dialog as the Open command asks for it, the list read
@@ -231,7 +286,8 @@ void OpenDialogTest::openButtonLoadsTheChosenList() {
     QTest::mouseClick(&button(window, "cmdOpen"), Qt::LeftButton);
     QVERIFY(seen.seen);
     QCOMPARE(seen.caption, QStringLiteral("Open Spc List"));
-    QCOMPARE(seen.nameFilters, QStringList{QStringLiteral("Spc List (*.spl)")});
+    QCOMPARE(seen.nameFilters, QStringList({QStringLiteral("Spc List (*.spl)"),
+                                            QStringLiteral("SPC files (*.spc)")}));
     QCOMPARE(seen.directory, list.cwd.path());
 
     QVERIFY(logHas(system, "cd " + list.folder.toStdString()));

@@ -147,8 +147,8 @@ int main() {
         check::setCase("start");
         CHECK(window.create(SW_SHOW));
         window.platform().replaceFileChooser(
-            [](const std::string&, const std::string&, const std::string&) {
-                return std::optional<std::string>("/lists/forty.spl");
+            [](const std::string&, const std::vector<velquist::FileFilter>&) {
+                return std::vector<std::string>{"/lists/forty.spl"};
             });
         settle();
         const HWND names = GetDlgItem(window.handle(), MainWindow::kCmbSpcId);

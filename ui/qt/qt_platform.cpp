@@ -140,25 +140,36 @@ void QtPlatform::showMessageBox(const std::string& text, MessageStyle style) {
     box.exec();
 }
 
-std::optional<std::string> QtPlatform::showOpenDialog(const std::string& title,
-                                                      const std::string& filterName,
-                                                      const std::string& pattern) {
+std::vector<std::string> QtPlatform::showOpenDialog(const std::string& title,
+                                                    const std::vector<FileFilter>& filters) {
     QFileDialog dialog(window_, fromUtf8(title), fromUtf8(files().currentDirectory()));
     // Qt's own dialog behaves the same on every desktop: it lets a typed name through
     // unchecked, where a desktop's portal dialog might insist that the file exists.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(nameFilter(filterName, pattern));
+    QStringList names;
+    for (const FileFilter& filter : filters) {
+        names.append(nameFilter(filter.name, filter.pattern));
+    }
+    dialog.setNameFilters(names);
+    // Under the first type a typed name comes back as it is; under the others several files
+    // are chosen at once, which Qt's dialog offers for existing files only.
+    const auto modeFor = [first = names.value(0)](const QString& shown) {
+        return shown == first ? QFileDialog::AnyFile : QFileDialog::ExistingFiles;
+    };
+    dialog.setFileMode(modeFor(dialog.selectedNameFilter()));
+    QObject::connect(
+        &dialog, &QFileDialog::filterSelected, &dialog,
+        [&dialog, modeFor](const QString& shown) { dialog.setFileMode(modeFor(shown)); });
     dialog.setWindowModality(Qt::ApplicationModal);
+    std::vector<std::string> chosen;
     if (dialog.exec() != QDialog::Accepted) {
-        return std::nullopt;
+        return chosen;
     }
-    const QStringList chosen = dialog.selectedFiles();
-    if (chosen.isEmpty()) {
-        return std::nullopt;
+    for (const QString& file : dialog.selectedFiles()) {
+        chosen.push_back(QFileInfo(file).absoluteFilePath().toStdString());
     }
-    return QFileInfo(chosen.first()).absoluteFilePath().toStdString();
+    return chosen;
 }
 
 void QtPlatform::setClockRunning(bool on) {

@@ -6,6 +6,7 @@
 #include <commdlg.h>
 
 #include <string_view>
+#include <vector>
 
 namespace velquist::win32 {
 namespace {
@@ -24,14 +25,16 @@ void Win32Platform::showMessageBox(const std::string& text, MessageStyle style) 
     MessageBoxW(window_, wide(text).c_str(), L"Velquist", MB_OK | icon);
 }
 
-std::optional<std::string> Win32Platform::showOpenDialog(const std::string& title,
-                                                         const std::string& filterName,
-                                                         const std::string& pattern) {
-    // One file type: its name, its pattern, and the empty name that ends the list.
-    std::wstring filter = wide(filterName);
-    filter += L'\0';
-    filter += wide(pattern);
-    filter += L'\0';
+std::vector<std::string> Win32Platform::showOpenDialog(const std::string& title,
+                                                       const std::vector<FileFilter>& filters) {
+    // The file types: each one's name and pattern, and the empty name that ends the list.
+    std::wstring filter;
+    for (const FileFilter& type : filters) {
+        filter += wide(type.name);
+        filter += L'\0';
+        filter += wide(type.pattern);
+        filter += L'\0';
+    }
     filter += L'\0';
     const std::wstring caption = wide(title);
     const std::wstring firstFolder = wide(files().currentDirectory());
@@ -49,12 +52,31 @@ std::optional<std::string> Win32Platform::showOpenDialog(const std::string& titl
     // No read-only check box and no existence check: a typed name comes back as it is. The
     // current directory is left at the chosen file's folder (no OFN_NOCHANGEDIR), and the
     // choice is kept out of the system's recent documents: the program records nothing.
-    dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_DONTADDTORECENT;
+    // Several files may be chosen at once.
+    dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_DONTADDTORECENT | OFN_ALLOWMULTISELECT;
     if (!GetOpenFileNameW(&dialog)) {
-        return std::nullopt; // Cancel, or a dialog that could not be shown
+        return {}; // Cancel, or a dialog that could not be shown
     }
-    file.resize(file.find(L'\0'));
-    return fromApiText(file);
+    // One file: its full path. Several: their folder, then each file's name; NULs between
+    // them and two at the end.
+    std::vector<std::wstring> parts;
+    for (std::size_t at = 0; at < file.size() && file[at] != L'\0';) {
+        const std::size_t end = file.find(L'\0', at);
+        parts.push_back(file.substr(at, end - at));
+        at = end + 1;
+    }
+    std::vector<std::string> chosen;
+    if (parts.size() == 1) {
+        chosen.push_back(fromApiText(parts.front()));
+    }
+    for (std::size_t k = 1; k < parts.size(); ++k) {
+        std::wstring path = parts.front();
+        if (!path.empty() && path.back() != L'\\') {
+            path += L'\\';
+        }
+        chosen.push_back(fromApiText(path + parts[k]));
+    }
+    return chosen;
 }
 
 void Win32Platform::setClockRunning(bool on) {

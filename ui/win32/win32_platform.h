@@ -45,9 +45,8 @@ public:
 protected:
     // The window's services, done with the Windows API.
     void showMessageBox(const std::string& text, MessageStyle style) override;
-    std::optional<std::string> showOpenDialog(const std::string& title,
-                                              const std::string& filterName,
-                                              const std::string& pattern) override;
+    std::vector<std::string> showOpenDialog(const std::string& title,
+                                            const std::vector<FileFilter>& filters) override;
 
 private:
     HWND window_ = nullptr;
