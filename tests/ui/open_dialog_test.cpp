@@ -251,14 +251,28 @@ void OpenDialogTest::spcFilesAreChosenSeveralAtOnce() {
         dialog->selectNameFilter(dialog->nameFilters().value(1));
         emit dialog->filterSelected(dialog->nameFilters().value(1));
         spcMode = dialog->fileMode();
-        // Several names are taken from the view's rows once it has listed the folder.
+        // Both files picked in the view once it has listed the folder, as with Ctrl and the
+        // mouse, then Open.
         auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
         if (view == nullptr ||
             !QTest::qWaitFor([view] { return view->model()->rowCount(view->rootIndex()) >= 2; })) {
             dialog->reject();
             return;
         }
-        typeName(*dialog, QStringLiteral("\"b.spc\" \"a.spc\""));
+        view->selectionModel()->clearSelection();
+        for (const QString name : {QStringLiteral("a.spc"), QStringLiteral("b.spc")}) {
+            for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row) {
+                const QModelIndex index = view->model()->index(row, 0, view->rootIndex());
+                if (index.data().toString() == name) {
+                    view->selectionModel()->select(index, QItemSelectionModel::Select |
+                                                              QItemSelectionModel::Rows);
+                }
+            }
+        }
+        QMetaObject::invokeMethod(dialog, "accept");
+        if (dialog->isVisible()) {
+            dialog->reject();
+        }
     });
     button(window, "cmdOpen").click();
 
@@ -267,7 +281,7 @@ void OpenDialogTest::spcFilesAreChosenSeveralAtOnce() {
                                             QStringLiteral("SPC files (*.spc)")}));
     QCOMPARE(seen.fileMode, QFileDialog::AnyFile); // lists: a typed name comes back unchecked
     QCOMPARE(spcMode, QFileDialog::ExistingFiles);
-    QCOMPARE(window.form().state().cmbSpc.items(), (std::vector<std::string>{"b.spc", "a.spc"}));
+    QCOMPARE(window.form().state().cmbSpc.items(), (std::vector<std::string>{"a.spc", "b.spc"}));
     QCOMPARE(window.form().state().cmbTime.items(), (std::vector<std::string>{"150", "150"}));
 }
 
