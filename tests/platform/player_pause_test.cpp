@@ -482,7 +482,7 @@ struct HandOverCase {
 
 class FollowedPlayer : public PauseOnLinux, public testing::WithParamInterface<HandOverCase> {};
 
-TEST_P(FollowedPlayer, IsNoLongerHeardOfOnceAnotherIsFollowed) {
+TEST_P(FollowedPlayer, IsNoLongerHeardOfOnceLetGoOrReplaced) {
     const std::string first = std::string("first") + GetParam().name;
     const std::string second = std::string("second") + GetParam().name;
     const pid_t firstPlayer = startControlledPlayer(first);
@@ -490,13 +490,18 @@ TEST_P(FollowedPlayer, IsNoLongerHeardOfOnceAnotherIsFollowed) {
     const PlayerIdentity firstLaunched = launchedAs(firstPlayer, true);
     const PlayerIdentity secondLaunched = launchedAs(secondPlayer, true);
     followUntilInPlace(firstLaunched, first);
+    const auto pauseFirst = [&] {
+        kill(firstPlayer, SIGUSR1);
+        ASSERT_TRUE(eventually([&] { return statusOf(first) == "Paused"; }));
+    };
     if (GetParam().released) {
         players().releasePlayer(firstLaunched);
+        pauseFirst();
+        followUntilInPlace(secondLaunched, second);
+    } else {
+        followUntilInPlace(secondLaunched, second);
+        pauseFirst();
     }
-    followUntilInPlace(secondLaunched, second);
-
-    kill(firstPlayer, SIGUSR1);
-    ASSERT_TRUE(eventually([&] { return statusOf(first) == "Paused"; }));
     kill(secondPlayer, SIGUSR1);
     EXPECT_EQ(host_.awaitTold(1), (std::vector<RecordingHost::Told>{{secondLaunched, true}}));
 }
