@@ -176,4 +176,51 @@ bool askLinuxPlayerToStop(const PlayerIdentity& player) {
     return asked;
 }
 
+ControlPause pauseLinuxPlayerByControl(const PlayerIdentity& launched,
+                                       const std::function<bool()>& mayAsk) {
+    ControlPause result;
+    result.player = findLinuxEntryPlayer(launched);
+    if (!result.player.found()) {
+        return result;
+    }
+    const auto bus = SessionBus::connect();
+    if (!bus) {
+        return result;
+    }
+    const std::vector<MediaPlayer> controls = controlsOf(*bus, result.player.process);
+    if (controls.empty() || !mayAsk()) {
+        return result;
+    }
+    for (const MediaPlayer& control : controls) {
+        result.paused = askToPause(*bus, control) || result.paused;
+    }
+    return result;
+}
+
+bool playLinuxPlayerAgain(const PlayerIdentity& launched) {
+    const EntryPlayer player = findLinuxEntryPlayer(launched);
+    const auto bus = player.found() ? SessionBus::connect() : nullptr;
+    if (!bus) {
+        return false;
+    }
+    bool asked = false;
+    for (const MediaPlayer& control : controlsOf(*bus, player.process)) {
+        asked = askToPlayAgain(*bus, control) || asked;
+    }
+    return asked;
+}
+
+std::vector<std::string> linuxPlayerControls(const PlayerIdentity& launched) {
+    const EntryPlayer player = findLinuxEntryPlayer(launched);
+    const auto bus = player.found() ? SessionBus::connect() : nullptr;
+    std::vector<std::string> connections;
+    if (!bus) {
+        return connections;
+    }
+    for (MediaPlayer& control : controlsOf(*bus, player.process)) {
+        connections.push_back(std::move(control.connection));
+    }
+    return connections;
+}
+
 } // namespace velquist::linux_backend

@@ -1,9 +1,14 @@
 #pragma once
 
 // Finding the entry's player on Linux, however the desktop started it or handed it the file,
-// and ending it through the control it offers on the session bus or by a request to end.
+// ending it through the control it offers on the session bus or by a request to end, and
+// pausing it through that control.
 
 #include "platform/platform_types.h"
+
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace velquist::linux_backend {
 
@@ -28,5 +33,26 @@ bool askLinuxPlayerToStop(const PlayerIdentity& player);
 // control of its own) is given up to a second to be gone: while it closes it still holds its
 // names, and the next launch would hand it the next file. Returns at once for any other.
 void awaitLinuxPlayerClosing(const PlayerIdentity& launched);
+
+// What asking the entry's player to pause through its control came to.
+struct ControlPause {
+    EntryPlayer player;  // the entry's player, as findLinuxEntryPlayer finds it
+    bool paused = false; // a control of its tree that says it can pause took the request
+};
+
+// Finds the entry's player and asks the controls of its tree (its own process's, or of a
+// process it started) that say they can pause to pause. `mayAsk` is asked just before the
+// first request: a caller that has stopped waiting for the answer says no, so that a request
+// made too late pauses nothing that the caller does not know of.
+ControlPause pauseLinuxPlayerByControl(const PlayerIdentity& launched,
+                                       const std::function<bool()>& mayAsk);
+
+// Asks the controls of the entry's player's tree that say they are paused to play again;
+// false when none did.
+bool playLinuxPlayerAgain(const PlayerIdentity& launched);
+
+// The unique bus names of the controls of the entry's player's tree; none when the player is
+// not found or offers no control.
+std::vector<std::string> linuxPlayerControls(const PlayerIdentity& launched);
 
 } // namespace velquist::linux_backend

@@ -3,7 +3,9 @@
 #include "platform/awaited_answer.h"
 #include "platform/linux/entry_player.h"
 #include "platform/linux/gio_launcher.h"
+#include "platform/linux/pause_follower.h"
 #include "platform/linux/posix_file_system.h"
+#include "platform/linux/process/process_suspension.h"
 #include "platform/linux/process/process_termination.h"
 #include "platform/linux/sound/pulse_fader.h"
 #include "platform/linux/x11/x11_close_request.h"
@@ -11,8 +13,31 @@
 #include "platform/linux/x11/x11_window_lookup.h"
 #include "platform/system.h"
 
+#include <atomic>
+#include <memory>
+#include <mutex>
+
 namespace velquist {
 namespace {
+
+// The window as the threads that follow players reach it: once it has gone, nothing is told.
+class HostRelay {
+public:
+    void set(WindowHost* host) {
+        const std::lock_guard lock(mutex_);
+        host_ = host;
+    }
+    void playerPauseChanged(const PlayerIdentity& player, bool paused) {
+        const std::lock_guard lock(mutex_);
+        if (host_ != nullptr) {
+            host_->playerPauseChanged(player, paused);
+        }
+    }
+
+private:
+    std::mutex mutex_;
+    WindowHost* host_ = nullptr;
+};
 
 class LinuxFiles final : public Files {
 public:
@@ -40,8 +65,12 @@ public:
 // bus wait through the window's way to wait.
 class LinuxPlayers final : public Players {
 public:
-    // The window to wait through; none (nullptr) when the window goes.
-    void waitThrough(Waiting* waiting) { waiting_ = waiting; }
+    // The window to wait through and to tell of the players' pauses; none (nullptr) when the
+    // window goes.
+    void setWindowHost(WindowHost* host) {
+        waiting_ = host;
+        host_->set(host);
+    }
 
     LaunchResult openWithSpcPlayer(const std::string& path,
                                    const std::string& workingDirectory) override {
@@ -78,15 +107,49 @@ public:
     bool terminatePlayer(const PlayerIdentity& player) override {
         return linux_backend::terminateProcessTree(player);
     }
-    PlayerPause pausePlayer(const PlayerIdentity& /*launched*/) override {
+    PlayerPause pausePlayer(const PlayerIdentity& launched) override {
+        // The control is asked while the window waits; once it no longer waits, a request not
+        // yet made is not made: a player paused unknown to the window would stay paused.
+        const auto waiting = std::make_shared<std::atomic<bool>>(true);
+        const linux_backend::ControlPause asked =
+            awaitAnswer(waiting_, linux_backend::ControlPause{}, [launched, waiting] {
+                return linux_backend::pauseLinuxPlayerByControl(
+                    launched, [waiting] { return waiting->load(); });
+            });
+        waiting->store(false);
+        if (asked.paused) {
+            return PlayerPause::Control;
+        }
+        // Stopped here, on the window's thread, so that no process is ever held unknown.
+        if (asked.player.startedByVelquist && held_.hold(launched, asked.player.process)) {
+            return PlayerPause::Suspended;
+        }
         return PlayerPause::None;
     }
-    void resumePlayer(const PlayerIdentity& /*launched*/, PlayerPause /*how*/) override {}
-    // The player is known by its number and start time alone: nothing is held for it.
-    void releasePlayer(const PlayerIdentity& /*player*/) override {}
+    void resumePlayer(const PlayerIdentity& launched, PlayerPause how) override {
+        // Whatever is held for the entry goes on, however the pause was made.
+        held_.letGo(launched);
+        if (how == PlayerPause::Control) {
+            awaitAnswer(waiting_, false,
+                        [launched] { return linux_backend::playLinuxPlayerAgain(launched); });
+        }
+    }
+    void followPauses(const PlayerIdentity& launched) override { follower_.follow(launched); }
+    // The player's pause is no longer followed, and nothing of it is held.
+    void releasePlayer(const PlayerIdentity& player) override {
+        follower_.release(player);
+        held_.letGo(player);
+    }
 
 private:
     Waiting* waiting_ = nullptr;
+    const std::shared_ptr<HostRelay> host_ = std::make_shared<HostRelay>();
+    // Whatever is still held when the program ends is continued.
+    linux_backend::HeldPlayers held_;
+    linux_backend::PauseFollower follower_{
+        [host = host_](const PlayerIdentity& player, bool paused) {
+            host->playerPauseChanged(player, paused);
+        }};
 };
 
 // The players' sound, faded through the sound server.
@@ -98,7 +161,7 @@ public:
     void restore(const PlayerIdentity& launched, SoundRestore when) override {
         fader_.restore(launched, when);
     }
-    void hold(const PlayerIdentity& /*launched*/) override {}
+    void hold(const PlayerIdentity& launched) override { fader_.hold(launched); }
 
 private:
     linux_backend::PulseFader fader_;
@@ -106,11 +169,15 @@ private:
 
 class LinuxSystem final : public System {
 public:
+    // The window is told nothing more while the system goes; what it holds is continued.
+    ~LinuxSystem() override { players_.setWindowHost(nullptr); }
+
     Files& files() override { return files_; }
     Players& players() override { return players_; }
     PlayerSound& sound() override { return sound_; }
-    // Only its way to wait is needed: launches on Linux have no owner window.
-    void setWindowHost(WindowHost* host) override { players_.waitThrough(host); }
+    // Launches on Linux have no owner window: the window is for waiting, and is told of the
+    // players' pauses.
+    void setWindowHost(WindowHost* host) override { players_.setWindowHost(host); }
 
 private:
     LinuxFiles files_;

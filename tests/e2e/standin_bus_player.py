@@ -15,6 +15,12 @@ file opened. Appends to the log named by VELQUIST_STANDIN_LOG, one line each:
     stop <file> <milliseconds since the Unix epoch>    (asked to stop)
 the same log as the other stand-ins.
 
+Its control pauses and plays when asked (Pause, Play, PlayPause), and the listener pauses or
+plays it "in its own window" with SIGUSR1 and SIGUSR2; each change is told on the bus
+(PropertiesChanged), as players do, and logged:
+    pause <file> <milliseconds since the Unix epoch>
+    play <file> <milliseconds since the Unix epoch>
+
 With --refuse it refuses every file handed to it and goes on playing its own (the user's
 own music), logging
     refuse <file> <milliseconds since the Unix epoch>
@@ -27,6 +33,7 @@ When its last window has closed it quits, as an application does, a little later
 """
 
 import os
+import signal
 import sys
 import time
 
@@ -61,7 +68,12 @@ MPRIS_XML = """
   </interface>
   <interface name="org.mpris.MediaPlayer2.Player">
     <method name="Stop"/>
+    <method name="Pause"/>
+    <method name="Play"/>
+    <method name="PlayPause"/>
     <property name="PlaybackStatus" type="s" access="read"/>
+    <property name="CanPause" type="b" access="read"/>
+    <property name="CanPlay" type="b" access="read"/>
     <property name="Metadata" type="a{sv}" access="read"/>
   </interface>
 </node>
@@ -99,9 +111,11 @@ class Player:
         self.file = None
         self.url = None
         self.status = "Stopped"
+        self.connection = None
         self.loop = GLib.MainLoop()
 
     def on_bus(self, connection, _name):
+        self.connection = connection
         app = Gio.DBusNodeInfo.new_for_xml(APPLICATION_XML).interfaces[0]
         connection.register_object(self.object_path, app, self.on_application_call, None, None)
         if self.window_program:
@@ -124,7 +138,7 @@ class Player:
             elif uris:
                 self.url = uris[0]
                 self.file = Gio.File.new_for_uri(self.url).get_path()
-                self.status = "Playing"
+                self.set_status("Playing")
                 log("start %s %s %d" % (self.file, os.getcwd(), now_ms()))
         invocation.return_value(None)
 
@@ -150,8 +164,35 @@ class Player:
             log("close %s %d" % (self.file, now_ms()))
             GLib.idle_add(self.loop.quit)
         elif method == "Stop":
-            self.status = "Stopped"
+            self.set_status("Stopped")
             log("stop %s %d" % (self.file, now_ms()))
+        elif method == "Pause" or (method == "PlayPause" and self.status == "Playing"):
+            self.pause()
+        elif method in ("Play", "PlayPause"):
+            self.play()
+
+    def set_status(self, status):
+        """The status, told on the bus as players tell it."""
+        self.status = status
+        if self.connection is None:
+            return
+        changed = {"PlaybackStatus": GLib.Variant("s", status)}
+        self.connection.emit_signal(None, "/org/mpris/MediaPlayer2",
+                                    "org.freedesktop.DBus.Properties", "PropertiesChanged",
+                                    GLib.Variant("(sa{sv}as)",
+                                                 ("org.mpris.MediaPlayer2.Player", changed, [])))
+
+    def pause(self):
+        if self.status == "Playing":
+            self.set_status("Paused")
+            log("pause %s %d" % (self.file, now_ms()))
+        return GLib.SOURCE_CONTINUE
+
+    def play(self):
+        if self.status == "Paused":
+            self.set_status("Playing")
+            log("play %s %d" % (self.file, now_ms()))
+        return GLib.SOURCE_CONTINUE
 
     def on_mpris_property(self, _conn, _sender, _path, _iface, name):
         values = {
@@ -162,6 +203,8 @@ class Player:
             "SupportedUriSchemes": GLib.Variant("as", ["file"]),
             "SupportedMimeTypes": GLib.Variant("as", ["audio/x-spc"]),
             "PlaybackStatus": GLib.Variant("s", self.status),
+            "CanPause": GLib.Variant("b", True),
+            "CanPlay": GLib.Variant("b", True),
         }
         if name == "Metadata":
             metadata = {"mpris:trackid": GLib.Variant("o", "/org/velquist/track/1")}
@@ -189,6 +232,9 @@ class Player:
         log("start %s %s %d" % (self.file, os.getcwd(), now_ms()))
 
     def run(self):
+        # The listener's pause and play in the player's own window.
+        GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, signal.SIGUSR1, self.pause)
+        GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, signal.SIGUSR2, self.play)
         Gio.bus_own_name(Gio.BusType.SESSION, self.application_id, Gio.BusNameOwnerFlags.NONE,
                          self.on_bus, None, lambda *_: self.loop.quit())
         self.loop.run()

@@ -12,17 +12,25 @@
 //   close <file> <milliseconds since the Unix epoch>
 // the second when the window manager or another client asks the window to close
 // (WM_DELETE_WINDOW), after which the program ends. Same log as the Windows stand-in.
+//
+// With VELQUIST_STANDIN_ENDS_AT_TAG set (to anything) in its environment, it plays a file
+// with an ID666 text tag for the tag's length only, as a player that ends each track by
+// itself: then it closes its window and ends, logging
+//   end <file> <milliseconds since the Unix epoch>
 
 #include <xcb/xcb.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -52,6 +60,24 @@ void appendLogLine(const std::string& line) {
 std::string fileNameOf(std::string_view path) {
     const std::size_t separator = path.find_last_of("/\\");
     return std::string(separator == std::string_view::npos ? path : path.substr(separator + 1));
+}
+
+// The length an ID666 text tag gives the file (three digits of seconds at 0xA9, the tag
+// marked by 0x1A at 0x23); nothing without one.
+std::optional<std::chrono::seconds> taggedLength(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    char header[0xAC] = {};
+    if (!in.read(header, sizeof header) || header[0x23] != '\x1a') {
+        return std::nullopt;
+    }
+    int seconds = 0;
+    for (int i = 0xA9; i < 0xAC; ++i) {
+        if (header[i] < '0' || header[i] > '9') {
+            return std::nullopt;
+        }
+        seconds = seconds * 10 + (header[i] - '0');
+    }
+    return std::chrono::seconds(seconds);
 }
 
 struct ConnectionCloser {
@@ -150,8 +176,35 @@ int main(int argc, char* argv[]) {
     }
     xcb_flush(c);
 
+    // Played to its end by itself, when asked to and the file says how long it is.
+    std::optional<std::chrono::steady_clock::time_point> endsAt;
+    if (std::getenv("VELQUIST_STANDIN_ENDS_AT_TAG") != nullptr) {
+        if (const auto length = taggedLength(file)) {
+            endsAt = std::chrono::steady_clock::now() + *length;
+        }
+    }
+
     // A lost connection (the X server ended) ends the player as well.
-    while (xcb_generic_event_t* event = xcb_wait_for_event(c)) {
+    for (;;) {
+        xcb_generic_event_t* event = xcb_poll_for_event(c);
+        if (event == nullptr) {
+            if (xcb_connection_has_error(c) != 0) {
+                return 1;
+            }
+            int timeout = -1;
+            if (endsAt) {
+                const auto left = *endsAt - std::chrono::steady_clock::now();
+                if (left <= std::chrono::steady_clock::duration::zero()) {
+                    appendLogLine("end " + file + " " + std::to_string(unixTimeMs()));
+                    return 0;
+                }
+                timeout =
+                    static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+            }
+            pollfd ready{xcb_get_file_descriptor(c), POLLIN, 0};
+            poll(&ready, 1, timeout);
+            continue;
+        }
         const std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> owned(event, &std::free);
         if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE) {
             continue;
@@ -173,5 +226,4 @@ int main(int argc, char* argv[]) {
             return 0;
         }
     }
-    return 1;
 }

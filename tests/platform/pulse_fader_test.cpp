@@ -267,6 +267,34 @@ INSTANTIATE_TEST_SUITE_P(Cases, PulseFaderCloseTest,
                                          CloseCase{"refuses_to_end", 0.6, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The entry is paused halfway through the fade: the volume stays where it is, long past the
+// fade's silence, and the next timing (the entry resumed) carries on falling from there.
+TEST_F(PulseFaderTest, AHeldFadeStaysAtItsLevelUntilTheNextTiming) {
+    auto player = startPlayer(pacat("held"));
+    const PlayerIdentity launched = identifyProcess(player->pid());
+    PulseFader fader;
+    fader.fade(launched, SoundFade{1500, 1500});
+    ASSERT_TRUE(awaitShare(
+        player->pid(), [](double s) { return s < 0.7; }, 3s));
+    fader.hold(launched);
+    // The hold reaches the fader's thread a moment later: the level it settles at.
+    std::this_thread::sleep_for(200ms);
+    const double held = shareOf(*probe_, player->pid()).value_or(-1);
+    EXPECT_GT(held, 0.2);
+    EXPECT_EQ(breach(
+                  player->pid(), [&](double s) { return s == held; }, 2s),
+              std::nullopt);
+
+    fader.fade(launched, SoundFade{1000, 1000});
+    const auto falling = awaitShare(
+        player->pid(), [&](double s) { return s < held; }, 2s);
+    ASSERT_TRUE(falling);
+    EXPECT_GT(*falling, held - 0.3) << "it carries on from the held level, not from silence";
+    EXPECT_TRUE(awaitShare(
+        player->pid(), [](double s) { return s < 0.01; }, 3s));
+    fader.restore(launched, SoundRestore::AtOnce);
+}
+
 // A player asked to stop stays silent a moment, then has its volume back.
 TEST_F(PulseFaderTest, AfterStopComesBackOnceStopped) {
     auto player = startPlayer(pacat("stops"));

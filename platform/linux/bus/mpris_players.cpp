@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 
 namespace velquist::linux_backend {
 namespace {
@@ -16,6 +17,7 @@ constexpr std::string_view namePrefix = "org.mpris.MediaPlayer2.";
 constexpr const char* objectPath = "/org/mpris/MediaPlayer2";
 constexpr const char* rootInterface = "org.mpris.MediaPlayer2";
 constexpr const char* playerInterface = "org.mpris.MediaPlayer2.Player";
+constexpr const char* propertiesInterface = "org.freedesktop.DBus.Properties";
 
 struct GFree {
     void operator()(gpointer memory) const { g_free(memory); }
@@ -128,6 +130,87 @@ bool askToQuit(const SessionBus& bus, const MediaPlayer& player) {
 
 bool askToStop(const SessionBus& bus, const MediaPlayer& player) {
     return bus.call(player.connection, objectPath, playerInterface, "Stop", nullptr) != nullptr;
+}
+
+bool askToPause(const SessionBus& bus, const MediaPlayer& player) {
+    const Variant canPause =
+        bus.property(player.connection, objectPath, playerInterface, "CanPause");
+    if (!canPause || !g_variant_is_of_type(canPause.get(), G_VARIANT_TYPE_BOOLEAN) ||
+        !g_variant_get_boolean(canPause.get())) {
+        return false;
+    }
+    return bus.call(player.connection, objectPath, playerInterface, "Pause", nullptr) != nullptr;
+}
+
+bool askToPlayAgain(const SessionBus& bus, const MediaPlayer& player) {
+    const Variant status =
+        bus.property(player.connection, objectPath, playerInterface, "PlaybackStatus");
+    if (!status || !g_variant_is_of_type(status.get(), G_VARIANT_TYPE_STRING) ||
+        std::string_view(g_variant_get_string(status.get(), nullptr)) != "Paused") {
+        return false;
+    }
+    return bus.call(player.connection, objectPath, playerInterface, "Play", nullptr) != nullptr;
+}
+
+std::optional<std::string> playbackStatus(const SessionBus& bus, const std::string& connection) {
+    const Variant status = bus.property(connection, objectPath, playerInterface, "PlaybackStatus");
+    if (!status || !g_variant_is_of_type(status.get(), G_VARIANT_TYPE_STRING)) {
+        return std::nullopt;
+    }
+    return std::string(g_variant_get_string(status.get(), nullptr));
+}
+
+unsigned followPlaybackStatus(const SessionBus& bus, const std::string& connection,
+                              std::function<void(const std::string& status)> changed) {
+    SessionBus::SignalMatch match{connection, propertiesInterface, "PropertiesChanged", objectPath,
+                                  playerInterface};
+    return bus.subscribe(match, [&bus, changed = std::move(changed)](const std::string& sender,
+                                                                     GVariant* parameters) {
+        if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(sa{sv}as)"))) {
+            return;
+        }
+        GVariant* properties = g_variant_get_child_value(parameters, 1);
+        const gchar* status = nullptr;
+        if (g_variant_lookup(properties, "PlaybackStatus", "&s", &status)) {
+            const std::string told(status);
+            g_variant_unref(properties);
+            changed(told);
+            return;
+        }
+        g_variant_unref(properties);
+        const gchar** invalidated = nullptr;
+        g_variant_get_child(parameters, 2, "^a&s", &invalidated);
+        bool statusChanged = false;
+        for (const gchar** name = invalidated; name != nullptr && *name != nullptr; ++name) {
+            statusChanged = statusChanged || std::string_view(*name) == "PlaybackStatus";
+        }
+        g_free(invalidated);
+        if (statusChanged) {
+            if (const auto now = playbackStatus(bus, sender)) {
+                changed(*now);
+            }
+        }
+    });
+}
+
+unsigned followControlsAppearing(const SessionBus& bus, std::function<void()> changed) {
+    // The names below org.mpris.MediaPlayer2 (the namespace, without its final dot).
+    const SessionBus::SignalMatch appearing{
+        "",
+        "org.freedesktop.DBus",
+        "NameOwnerChanged",
+        "/org/freedesktop/DBus",
+        std::string(namePrefix.substr(0, namePrefix.size() - 1)),
+        true};
+    return bus.subscribe(
+        appearing, [changed = std::move(changed)](const std::string&, GVariant*) { changed(); });
+}
+
+unsigned followControlsChanging(const SessionBus& bus, std::function<void()> changed) {
+    const SessionBus::SignalMatch anyControl{"", propertiesInterface, "PropertiesChanged",
+                                             objectPath, playerInterface};
+    return bus.subscribe(
+        anyControl, [changed = std::move(changed)](const std::string&, GVariant*) { changed(); });
 }
 
 } // namespace velquist::linux_backend

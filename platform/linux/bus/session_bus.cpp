@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <utility>
 
 namespace velquist::linux_backend {
 namespace {
@@ -78,6 +79,12 @@ Variant valueIn(const Variant& reply) {
     GVariant* value = nullptr;
     g_variant_get(reply.get(), "(v)", &value);
     return Variant(value);
+}
+
+void signalled(GDBusConnection* /*connection*/, const gchar* sender, const gchar* /*path*/,
+               const gchar* /*interface*/, const gchar* /*member*/, GVariant* parameters,
+               gpointer data) {
+    (*static_cast<SessionBus::SignalHandler*>(data))(sender != nullptr ? sender : "", parameters);
 }
 
 } // namespace
@@ -191,6 +198,20 @@ SessionBus::processesOf(const std::vector<std::string>& uniqueNames) const {
         result.push_back(processIn(reply));
     }
     return result;
+}
+
+unsigned SessionBus::subscribe(const SignalMatch& match, SignalHandler handler) const {
+    const auto flags =
+        match.arg0IsNamespace ? G_DBUS_SIGNAL_FLAGS_MATCH_ARG0_NAMESPACE : G_DBUS_SIGNAL_FLAGS_NONE;
+    return g_dbus_connection_signal_subscribe(
+        connection_, match.sender.empty() ? nullptr : match.sender.c_str(), match.interface,
+        match.member, match.objectPath, match.arg0.empty() ? nullptr : match.arg0.c_str(), flags,
+        signalled, new SignalHandler(std::move(handler)),
+        [](gpointer data) { delete static_cast<SignalHandler*>(data); });
+}
+
+void SessionBus::unsubscribe(unsigned subscription) const {
+    g_dbus_connection_signal_unsubscribe(connection_, subscription);
 }
 
 std::string SessionBus::uniqueName() const {

@@ -6,6 +6,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -80,6 +81,25 @@ public:
 
     // This connection's own unique name on the bus.
     std::string uniqueName() const;
+
+    // A signal to be told of: from `sender` (a unique name; any when empty), of `interface`
+    // and `member`, on `objectPath` (any when null), whose first argument is `arg0` (any when
+    // empty), or any name below it when `arg0IsNamespace`.
+    struct SignalMatch {
+        std::string sender;
+        const char* interface;
+        const char* member;
+        const char* objectPath;
+        std::string arg0;
+        bool arg0IsNamespace = false;
+    };
+    // Told of each signal that matches, with its sender and its parameters (a tuple), in the
+    // main context that is the calling thread's default when it subscribes.
+    using SignalHandler = std::function<void(const std::string& sender, GVariant* parameters)>;
+    // Adds the match to the bus; the subscription lasts until unsubscribe, which must be
+    // called in the same thread: from then on the handler is never called.
+    unsigned subscribe(const SignalMatch& match, SignalHandler handler) const;
+    void unsubscribe(unsigned subscription) const;
 
 private:
     explicit SessionBus(GDBusConnection* connection);

@@ -51,7 +51,8 @@ std::optional<std::string> readProcFile(const std::string& path) {
 }
 
 struct ProcessStat {
-    bool ended = false; // a zombie, or dead: it has ended and waits to be collected
+    bool ended = false;   // a zombie, or dead: it has ended and waits to be collected
+    bool stopped = false; // stopped by a signal, or by a debugger
     pid_t parent = 0;
     std::uint64_t startTime = 0;
 };
@@ -80,6 +81,7 @@ std::optional<ProcessStat> readStat(pid_t pid) {
         const char* end = field.data() + field.size();
         if (number == 3) {
             stat.ended = field == "Z" || field == "X";
+            stat.stopped = field == "T" || field == "t";
         } else if (number == 4) {
             haveParent = std::from_chars(field.data(), end, stat.parent).ec == std::errc{};
         } else if (number == 22) {
@@ -98,6 +100,11 @@ PlayerIdentity identifyProcess(pid_t pid) {
         return {};
     }
     return {static_cast<std::uint64_t>(pid), stat->startTime};
+}
+
+bool isStopped(const PlayerIdentity& process) {
+    const auto stat = readStat(static_cast<pid_t>(process.process));
+    return process.known() && stat && stat->startTime == process.startTime && stat->stopped;
 }
 
 bool descendsFrom(pid_t pid, const PlayerIdentity& ancestor) {

@@ -15,6 +15,9 @@ namespace velquist::linux_backend {
 // Not known when there is no such process or it has ended (a zombie).
 PlayerIdentity identifyProcess(pid_t pid);
 
+// True when `process` runs with its start time and is stopped (by a signal, or by a debugger).
+bool isStopped(const PlayerIdentity& process);
+
 // True when `pid` is the process `ancestor` (same number and start time) or one that it
 // started, directly or further down. A process whose parent has exited belongs to init (or
 // a subreaper) from then on, so only the living line of descent counts.

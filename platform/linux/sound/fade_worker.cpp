@@ -59,10 +59,16 @@ void PulseFader::Worker::run() {
 }
 
 void PulseFader::Worker::handle(const FadeCommand& command) {
-    if (command.kind == FadeCommand::Kind::Fade) {
+    switch (command.kind) {
+    case FadeCommand::Kind::Fade:
         startFade(command);
-    } else {
+        break;
+    case FadeCommand::Kind::Hold:
+        holdFade(command);
+        break;
+    case FadeCommand::Kind::Restore:
         endFade(command);
+        break;
     }
 }
 
@@ -86,6 +92,21 @@ void PulseFader::Worker::startFade(const FadeCommand& command) {
         }
     }
     faded->fade.follow(command.fade, millisecondsOf(command.at));
+}
+
+// The entry is paused: the volumes stay at the level reached when the call was made, until the
+// next timing carries on from there.
+void PulseFader::Worker::holdFade(const FadeCommand& command) {
+    FadedPlayer* faded = find(command.launched);
+    if (faded == nullptr) {
+        return;
+    }
+    const std::int64_t at = millisecondsOf(command.at);
+    faded->fade.hold(at);
+    const double level = faded->fade.levelAt(at);
+    for (FadedStream& stream : faded->streams) {
+        setVolume(*faded, stream, level);
+    }
 }
 
 void PulseFader::Worker::endFade(const FadeCommand& command) {
@@ -179,10 +200,13 @@ bool PulseFader::Worker::anyStepping() const {
         if (!p.fade.falling() || !p.player.known()) {
             return false;
         }
-        // Silent and every stream at silence: nothing left to do until the times change.
-        return p.fade.movingAt(millisecondsOf(now)) ||
+        // Silent, or held, and every stream at that level: nothing left to do until the times
+        // change.
+        const std::int64_t nowMs = millisecondsOf(now);
+        const double level = p.fade.levelAt(nowMs);
+        return p.fade.movingAt(nowMs) ||
                std::any_of(p.streams.begin(), p.streams.end(),
-                           [](const FadedStream& s) { return s.applied != 0.0; });
+                           [&](const FadedStream& s) { return s.applied != level; });
     });
 }
 

@@ -35,7 +35,7 @@ inline PulseFader::Clock::time_point timeOf(std::int64_t milliseconds) {
 
 // A call from the window's thread, with the time it was made.
 struct FadeCommand {
-    enum class Kind { Fade, Restore } kind = Kind::Fade;
+    enum class Kind { Fade, Hold, Restore } kind = Kind::Fade;
     PlayerIdentity launched;
     SoundFade fade;
     SoundRestore when = SoundRestore::AtOnce;
@@ -104,6 +104,7 @@ private:
 
     void handle(const FadeCommand& command);
     void startFade(const FadeCommand& command);
+    void holdFade(const FadeCommand& command);
     void endFade(const FadeCommand& command);
     FadedPlayer* find(const PlayerIdentity& launched);
 

@@ -36,6 +36,14 @@ void PulseFader::fade(const PlayerIdentity& launched, const SoundFade& fade) {
         FadeCommand{FadeCommand::Kind::Fade, launched, fade, SoundRestore::AtOnce, Clock::now()});
 }
 
+void PulseFader::hold(const PlayerIdentity& launched) {
+    if (!thread_.joinable()) {
+        return;
+    }
+    worker_->post(FadeCommand{FadeCommand::Kind::Hold, launched, SoundFade{}, SoundRestore::AtOnce,
+                              Clock::now()});
+}
+
 void PulseFader::restore(const PlayerIdentity& launched, SoundRestore when) {
     if (!thread_.joinable()) {
         return;

@@ -27,9 +27,10 @@ public:
     PulseFader(const PulseFader&) = delete;
     PulseFader& operator=(const PulseFader&) = delete;
 
-    // See PlayerSound::fade and restore. Both return at once: the
-    // work is handed to the fader's thread, started with the first fade.
+    // See PlayerSound::fade, hold and restore. Each returns at once: the work is handed to
+    // the fader's thread, started with the first fade.
     void fade(const PlayerIdentity& launched, const SoundFade& fade);
+    void hold(const PlayerIdentity& launched);
     void restore(const PlayerIdentity& launched, SoundRestore when);
 
     // Set before the first fade.

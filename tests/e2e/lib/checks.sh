@@ -111,8 +111,12 @@ watched_start_ms=700
 # The longest the program waits for a lingering player to be gone before it launches the next.
 linger_wait_ms=1000
 
+# How long each entry was paused, in milliseconds, by its name: its count held that long, and
+# it closes that much later. A case that pauses an entry notes it here before check_played.
+declare -gA paused_ms=()
+
 # check_played NAME,TIME...: every entry started in order in the list's folder with the
-# program's folder as working directory, and closed at its time.
+# program's folder as working directory, and closed at its time (plus its pause, paused_ms).
 check_played() {
   local cwd count=$#
   cwd=$(expected_cwd)
@@ -157,7 +161,7 @@ check_played() {
   done
   local previous=$play_clicked_ms
   for ((k = 0; k < count; k++)); do
-    local due=$((seconds[k] * 1000))
+    local due=$((seconds[k] * 1000 + ${paused_ms[${names[k]}]:-0}))
     local since_previous=$((closes[k] - previous)) held=$((closes[k] - starts[k]))
     local late=$((since_previous - due)) held_off=$((held - due))
     case $timing in
