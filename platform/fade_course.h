@@ -32,6 +32,7 @@ public:
     void follow(const SoundFade& fade, std::int64_t nowMs) {
         const double reached = following_ ? levelAt(nowMs) : 1.0;
         following_ = true;
+        held_ = false;
         silenceAtMs_ = nowMs + fade.endsInMs;
         lengthMs_ = fade.lengthMs;
         offset_ = reached - curveAt(nowMs);
@@ -45,6 +46,9 @@ public:
         if (!following_) {
             return 1.0;
         }
+        if (held_) {
+            return heldLevel_;
+        }
         if (nowMs >= silenceAtMs_) {
             return 0.0;
         }
@@ -56,8 +60,20 @@ public:
         return std::clamp(level, 0.0, 1.0);
     }
 
-    // Whether `nowMs` is at or after the silence of the last timing.
-    bool silentAt(std::int64_t nowMs) const { return following_ && nowMs >= silenceAtMs_; }
+    // The entry is paused: the level stays at what it has reached at `nowMs` until the next
+    // timing, which carries on from there.
+    void hold(std::int64_t nowMs) {
+        if (following_ && !held_) {
+            heldLevel_ = levelAt(nowMs);
+            held_ = true;
+        }
+    }
+    bool held() const { return held_; }
+
+    // Whether `nowMs` is at or after the silence of the last timing (never while held).
+    bool silentAt(std::int64_t nowMs) const {
+        return following_ && !held_ && nowMs >= silenceAtMs_;
+    }
 
 private:
     static constexpr std::int64_t kJoinMs = 500;
@@ -71,6 +87,8 @@ private:
     double offset_ = 0.0;
     std::int64_t joinFromMs_ = 0;
     std::int64_t joinMs_ = 0;
+    bool held_ = false;
+    double heldLevel_ = 1.0;
 };
 
 } // namespace velquist

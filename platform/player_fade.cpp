@@ -12,6 +12,12 @@ void PlayerFade::follow(const SoundFade& fade, std::int64_t nowMs) {
     course_.follow(fade, nowMs);
 }
 
+void PlayerFade::hold(std::int64_t nowMs) {
+    if (phase_ == Phase::Falling) {
+        course_.hold(nowMs);
+    }
+}
+
 void PlayerFade::restore(SoundRestore when, std::int64_t nowMs) {
     switch (when) {
     case SoundRestore::AtOnce:
@@ -58,7 +64,7 @@ double PlayerFade::levelAt(std::int64_t nowMs) const {
 }
 
 bool PlayerFade::movingAt(std::int64_t nowMs) const {
-    return phase_ == Phase::Falling && !course_.silentAt(nowMs);
+    return phase_ == Phase::Falling && !course_.held() && !course_.silentAt(nowMs);
 }
 
 std::optional<std::int64_t> PlayerFade::dueAtMs() const {

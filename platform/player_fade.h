@@ -33,6 +33,10 @@ public:
     // level reached. A fade that was ending (or over) falls again from the volume before it.
     void follow(const SoundFade& fade, std::int64_t nowMs);
 
+    // The entry is paused at `nowMs`: a falling sound stays at the level it has reached until
+    // the next follow(), which carries on from there.
+    void hold(std::int64_t nowMs);
+
     // The logic ends the fade at `nowMs`, as `when` says: over at once, or silent until the
     // player has had the time to stop or end. A later call replaces an earlier one.
     void restore(SoundRestore when, std::int64_t nowMs);
@@ -54,8 +58,8 @@ public:
     // Silent while the player stops or closes.
     bool held() const { return phase_ == Phase::Stopping || phase_ == Phase::Closing; }
 
-    // Whether the level may still change after `nowMs` without another call: falling, and not
-    // yet silent.
+    // Whether the level may still change after `nowMs` without another call: falling, not
+    // held, and not yet silent.
     bool movingAt(std::int64_t nowMs) const;
 
     // When advance next has something to do: the time a stopping or closing player is heard

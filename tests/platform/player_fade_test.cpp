@@ -45,6 +45,7 @@ struct Moment {
     double level;
     Phase phase;
     bool heardAgain = false; // the advance to this moment turned it back to full volume
+    bool hold = false;       // the entry is paused at this moment
 };
 
 Moment at(std::int64_t atMs, double level, Phase phase) {
@@ -58,6 +59,10 @@ Moment restoreAt(std::int64_t atMs, SoundRestore when, double level, Phase phase
 }
 Moment heardAgainAt(std::int64_t atMs) {
     return {atMs, std::nullopt, std::nullopt, 1.0, Phase::Over, true};
+}
+
+Moment holdAt(std::int64_t atMs, double level) {
+    return {atMs, std::nullopt, std::nullopt, level, Phase::Falling, false, true};
 }
 
 struct FadeCase {
@@ -128,6 +133,18 @@ const FadeCase kCases[] = {
     {"fading_again_once_over_starts_from_full",
      {fadeAt(0, kFade, 1.0), restoreAt(2000, SoundRestore::AtOnce, 1.0, Phase::Over),
       fadeAt(2100, SoundFade{2000, 1000}, 1.0), at(2600, 0.25, Phase::Falling)}},
+    // A pause holds the level reached; the timing sent when it ends carries on from there.
+    {"held_mid_fade_until_the_next_timing",
+     {fadeAt(0, kFade, 1.0), holdAt(2000, 0.5), at(2999, 0.5, Phase::Falling),
+      at(9000, 0.5, Phase::Falling), fadeAt(9000, SoundFade{2000, 1000}, 0.5),
+      at(9500, 0.25, Phase::Falling), at(10000, 0.0, Phase::Falling)}},
+    {"held_before_the_fall_stays_full",
+     {fadeAt(0, kFade, 1.0), holdAt(500, 1.0), at(5000, 1.0, Phase::Falling),
+      fadeAt(5000, SoundFade{2000, 2500}, 1.0), at(6500, 0.5, Phase::Falling)}},
+    // A player ended while paused is silent while it closes, as ever.
+    {"held_then_closed",
+     {fadeAt(0, kFade, 1.0), holdAt(2000, 0.5),
+      restoreAt(4000, SoundRestore::AfterClose, 0.0, Phase::Closing), heardAgainAt(6000)}},
     // An ending for a player whose timing never came: nothing was faded, and nothing is heard
     // before it is put back.
     {"ended_without_a_timing",
@@ -146,6 +163,9 @@ TEST_P(PlayerFadeTest, LevelAndPhaseAtEachMoment) {
         }
         if (moment.restore) {
             fade.restore(*moment.restore, moment.atMs);
+        }
+        if (moment.hold) {
+            fade.hold(moment.atMs);
         }
         EXPECT_EQ(fade.advance(moment.atMs), moment.heardAgain);
         EXPECT_NEAR(fade.levelAt(moment.atMs), moment.level, 1e-9);
@@ -168,6 +188,10 @@ TEST(PlayerFadeStepsTest, MovingOnlyWhileTheLevelCanChange) {
     EXPECT_FALSE(fade.movingAt(3000));
     fade.follow(SoundFade{2000, 1000}, 3000); // the silence moved later: rising again
     EXPECT_TRUE(fade.movingAt(3000));
+    fade.hold(3050); // paused: nothing changes until the next timing
+    EXPECT_FALSE(fade.movingAt(3050));
+    fade.follow(SoundFade{2000, 950}, 8000);
+    EXPECT_TRUE(fade.movingAt(8000));
     fade.restore(SoundRestore::AfterStop, 3100);
     EXPECT_FALSE(fade.movingAt(3100));
     EXPECT_FALSE(fade.movingAt(2000)); // silent whatever the clock says
