@@ -36,15 +36,13 @@ int SuspendedThreads::suspendNewThreads(DWORD root, std::uint64_t rootCreation) 
     int suspended = 0;
     THREADENTRY32 entry{};
     entry.dwSize = sizeof entry;
-    for (BOOL more = Thread32First(snapshot, &entry); more;
-         more = Thread32Next(snapshot, &entry)) {
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
         if (tree.count(entry.th32OwnerProcessID) == 0 ||
             suspendedIds_.count(entry.th32ThreadID) != 0) {
             continue;
         }
-        const HANDLE thread =
-            OpenThread(THREAD_SUSPEND_RESUME | THREAD_QUERY_LIMITED_INFORMATION, FALSE,
-                       entry.th32ThreadID);
+        const HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME | THREAD_QUERY_LIMITED_INFORMATION,
+                                         FALSE, entry.th32ThreadID);
         if (thread == nullptr) {
             continue; // it has ended, or it is not ours to hold
         }

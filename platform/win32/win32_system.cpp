@@ -433,13 +433,16 @@ public:
     void restore(const PlayerIdentity& launched, SoundRestore when) override {
         fader_.restore(launched, when);
     }
-    void hold(const PlayerIdentity& /*launched*/) override {}
+    void hold(const PlayerIdentity& launched) override { fader_.hold(launched); }
 
 private:
     HeldPlayers& held_;
     win32::AudioSessionFader fader_;
 };
 
+// The members go in the reverse of their order: the fades first (their volumes put back),
+// then the players (every thread a pause still holds resumed), and only then the players'
+// handles.
 class Win32System final : public System {
 public:
     Files& files() override { return files_; }

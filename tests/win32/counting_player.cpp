@@ -29,8 +29,8 @@ struct Counter {
 // a reader sees one whole line or the one before it.
 void writeCount(HANDLE file, unsigned long long count) {
     char line[64];
-    const int length = std::snprintf(line, sizeof line, "%10lu %20llu\n", GetCurrentProcessId(),
-                                     count);
+    const int length =
+        std::snprintf(line, sizeof line, "%10lu %20llu\n", GetCurrentProcessId(), count);
     DWORD written = 0;
     OVERLAPPED atStart{};
     WriteFile(file, line, static_cast<DWORD>(length), &written, &atStart);

@@ -118,8 +118,8 @@ CountingPlayer start(velquist::System& system, const TempFolder& folder, const s
     player.childCount = path + ".child";
     CHECK(waitUntil(
         [&] {
-            player.window = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(
-                system.players().findPlayerWindow(player.identity)));
+            player.window = reinterpret_cast<HWND>(
+                static_cast<std::uintptr_t>(system.players().findPlayerWindow(player.identity)));
             return player.window != nullptr && readCount(player.playerCount).read &&
                    readCount(player.childCount).read;
         },

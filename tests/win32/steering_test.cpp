@@ -80,7 +80,8 @@ public:
         system_.pauseMeans[kPlayer] = PlayerPause::Suspended;
         std::string list;
         for (int i = 0; i < kEntries; ++i) {
-            list += nameOf(i) + "," + (i == 0 ? std::to_string(kFirstEntrySeconds) : "600") +
+            // Times of three digits, as list files give them.
+            list += nameOf(i) + "," + (i == 0 ? "00" + std::to_string(kFirstEntrySeconds) : "600") +
                     "\r\n";
             system_.ordinaryFiles.insert("/lists/" + nameOf(i));
         }
@@ -124,8 +125,7 @@ public:
                 if (message.message == WM_QUIT) {
                     return condition();
                 }
-                if (!window_->translateShortcut(message) &&
-                    !IsDialogMessageW(handle(), &message)) {
+                if (!window_->translateShortcut(message) && !IsDialogMessageW(handle(), &message)) {
                     TranslateMessage(&message);
                     DispatchMessageW(&message);
                 }
@@ -140,7 +140,8 @@ public:
             if (left <= 0) {
                 return false;
             }
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(std::min<std::int64_t>(left, 5)),
+            MsgWaitForMultipleObjects(0, nullptr, FALSE,
+                                      static_cast<DWORD>(std::min<std::int64_t>(left, 5)),
                                       QS_ALLINPUT);
         }
     }
@@ -157,6 +158,15 @@ public:
                                      MAKELPARAM(0, command))),
                  std::int64_t{TRUE});
         pump(20);
+    }
+
+    // A media key whose command is to bring about `done`: returns the time it did, as soon
+    // as the window's loop has run it.
+    std::int64_t mediaKeyUntil(int command, const std::function<bool()>& done) {
+        SendMessageW(handle(), WM_APPCOMMAND, reinterpret_cast<WPARAM>(handle()),
+                     MAKELPARAM(0, command));
+        CHECK(pumpUntil(done, 2000));
+        return steadyMs();
     }
 
     // A key with Ctrl or Alt held, as the keyboard sends it to the focused control.
@@ -275,8 +285,9 @@ void checkClockPeriod() {
 void checkPausedEntryEndsLater() {
     Harness h;
     check::setCase("pause key: Play");
-    h.click(MainWindow::kCmdPlayId);
+    // The clock starts inside the click's handler.
     const std::int64_t started = steadyMs();
+    h.click(MainWindow::kCmdPlayId);
     CHECK(h.state().clockOn);
     checkShown(h, "while the first entry plays");
 
@@ -293,8 +304,8 @@ void checkPausedEntryEndsLater() {
     }
     h.pump(400);
     check::setCase("pause key: pressed to pause");
-    h.mediaKey(APPCOMMAND_MEDIA_PLAY_PAUSE);
-    const std::int64_t pausedAt = steadyMs();
+    const std::int64_t pausedAt =
+        h.mediaKeyUntil(APPCOMMAND_MEDIA_PLAY_PAUSE, [&] { return h.state().paused; });
     CHECK(h.state().paused);
     const std::int64_t counted = h.state().txtSpcTimer;
     CHECK_EQ(counted, std::int64_t{1});
@@ -314,8 +325,8 @@ void checkPausedEntryEndsLater() {
     CHECK_EQ(h.state().txtSpcCount, std::int64_t{0});
 
     check::setCase("pause key: pressed to resume");
-    h.mediaKey(APPCOMMAND_MEDIA_PLAY_PAUSE);
-    const std::int64_t resumedAt = steadyMs();
+    const std::int64_t resumedAt =
+        h.mediaKeyUntil(APPCOMMAND_MEDIA_PLAY_PAUSE, [&] { return !h.state().paused; });
     CHECK(!h.state().paused);
     CHECK_EQ(h.system().pauses.back(), std::string("resume 101 suspended"));
     checkShown(h, "once resumed");
@@ -348,31 +359,28 @@ void checkButtonsAndShortcuts() {
     const Step steps[] = {
         {"Play (Ctrl+P)", [](Harness& h) { h.shortcut(VK_CONTROL, 'P'); }, true, false, 0, 1},
         {"Pause button", [](Harness& h) { h.click(MainWindow::kCmdPauseId); }, true, true, 0, 1},
-        {"Resume button", [](Harness& h) { h.click(MainWindow::kCmdPauseId); }, true, false, 0,
+        {"Resume button", [](Harness& h) { h.click(MainWindow::kCmdPauseId); }, true, false, 0, 1},
+        {"Pause (Ctrl+Space)", [](Harness& h) { h.shortcut(VK_CONTROL, VK_SPACE); }, true, true, 0,
          1},
-        {"Pause (Ctrl+Space)", [](Harness& h) { h.shortcut(VK_CONTROL, VK_SPACE); }, true, true,
+        {"Resume (Ctrl+Space)", [](Harness& h) { h.shortcut(VK_CONTROL, VK_SPACE); }, true, false,
          0, 1},
-        {"Resume (Ctrl+Space)", [](Harness& h) { h.shortcut(VK_CONTROL, VK_SPACE); }, true,
-         false, 0, 1},
         {"Previous on the first entry: nothing",
          [](Harness& h) { h.click(MainWindow::kCmdPreviousId); }, true, false, 0, 1},
         {"Next button", [](Harness& h) { h.click(MainWindow::kCmdNextId); }, true, false, 1, 2},
-        {"Next (Alt+Right)", [](Harness& h) { h.shortcut(VK_MENU, VK_RIGHT); }, true, false, 2,
-         3},
-        {"Previous button", [](Harness& h) { h.click(MainWindow::kCmdPreviousId); }, true, false,
-         1, 4},
+        {"Next (Alt+Right)", [](Harness& h) { h.shortcut(VK_MENU, VK_RIGHT); }, true, false, 2, 3},
+        {"Previous button", [](Harness& h) { h.click(MainWindow::kCmdPreviousId); }, true, false, 1,
+         4},
         {"Previous (Alt+Left)", [](Harness& h) { h.shortcut(VK_MENU, VK_LEFT); }, true, false, 0,
          5},
-        {"Next key", [](Harness& h) { h.mediaKey(APPCOMMAND_MEDIA_NEXTTRACK); }, true, false, 1,
-         6},
+        {"Next key", [](Harness& h) { h.mediaKey(APPCOMMAND_MEDIA_NEXTTRACK); }, true, false, 1, 6},
         {"Previous key", [](Harness& h) { h.mediaKey(APPCOMMAND_MEDIA_PREVIOUSTRACK); }, true,
          false, 0, 7},
         {"Pause key", [](Harness& h) { h.mediaKey(APPCOMMAND_MEDIA_PAUSE); }, true, true, 0, 7},
-        {"Next while paused", [](Harness& h) { h.click(MainWindow::kCmdNextId); }, true, false,
-         1, 8},
+        {"Next while paused", [](Harness& h) { h.click(MainWindow::kCmdNextId); }, true, false, 1,
+         8},
         {"Stop button", [](Harness& h) { h.click(MainWindow::kCmdStopId); }, false, false, 1, 8},
-        {"Ctrl+Space while stopped: nothing",
-         [](Harness& h) { h.shortcut(VK_CONTROL, VK_SPACE); }, false, false, 1, 8},
+        {"Ctrl+Space while stopped: nothing", [](Harness& h) { h.shortcut(VK_CONTROL, VK_SPACE); },
+         false, false, 1, 8},
         {"Play/Pause key while stopped: Play",
          [](Harness& h) { h.mediaKey(APPCOMMAND_MEDIA_PLAY_PAUSE); }, true, false, 1, 9},
         {"Stop (Ctrl+S)", [](Harness& h) { h.shortcut(VK_CONTROL, 'S'); }, false, false, 1, 9},
@@ -533,8 +541,8 @@ void checkTipsAndNames() {
         CHECK_EQ(narrow(text), std::string(row.tip));
     }
     check::setCase("symbol buttons are drawn by the window");
-    for (const int id : {MainWindow::kCmdPreviousId, MainWindow::kCmdStopId,
-                         MainWindow::kCmdNextId}) {
+    for (const int id :
+         {MainWindow::kCmdPreviousId, MainWindow::kCmdStopId, MainWindow::kCmdNextId}) {
         const auto style = static_cast<DWORD>(GetWindowLongPtrW(h.control(id), GWL_STYLE));
         CHECK_EQ(static_cast<std::int64_t>(style & BS_TYPEMASK), std::int64_t{BS_OWNERDRAW});
     }

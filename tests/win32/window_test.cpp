@@ -76,8 +76,8 @@ struct ControlRow {
     const char* className;
     const char* caption; // for buttons and the position: what WM_GETTEXT gives
     LayoutRect twips;
-    DWORD buttonType;     // for buttons: an ordinary push button, or drawn by the window
-    bool enabledAtStart;  // with no list opened
+    DWORD buttonType;    // for buttons: an ordinary push button, or drawn by the window
+    bool enabledAtStart; // with no list opened
     bool tabStop;
 };
 

@@ -39,20 +39,18 @@ void showText(HWND control, const std::wstring& text, std::wstring& shown) {
 void MainWindow::createSteeringControls() {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     // An ordinary push button, as "Open Spc List" and "Play" are.
-    cmdPause_ = CreateWindowExW(0, WC_BUTTONW, wide(kPauseCaption).c_str(),
-                                WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0,
-                                window_, reinterpret_cast<HMENU>(INT_PTR{kCmdPauseId}), instance,
-                                nullptr);
+    cmdPause_ =
+        CreateWindowExW(0, WC_BUTTONW, wide(kPauseCaption).c_str(),
+                        WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0, window_,
+                        reinterpret_cast<HMENU>(INT_PTR{kCmdPauseId}), instance, nullptr);
     cmdPrevious_ = makeSymbolButton(window_, kCmdPreviousId, kCmdPreviousAccessibleName);
     cmdStop_ = makeSymbolButton(window_, kCmdStopId, kCmdStopAccessibleName);
     cmdNext_ = makeSymbolButton(window_, kCmdNextId, kCmdNextAccessibleName);
     // Text only, never a tab stop; cut short with an ellipsis where the window is too narrow
     // (its whole text is still what the system's accessibility reads).
-    lblPosition_ = CreateWindowExW(0, WC_STATICW, L"",
-                                   WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS,
-                                   0, 0, 0, 0, window_,
-                                   reinterpret_cast<HMENU>(INT_PTR{kLblPositionId}), instance,
-                                   nullptr);
+    lblPosition_ = CreateWindowExW(
+        0, WC_STATICW, L"", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS, 0, 0, 0,
+        0, window_, reinterpret_cast<HMENU>(INT_PTR{kLblPositionId}), instance, nullptr);
 
     tips_.create(window_);
     tips_.add(cmdOpen_, kCmdOpenTip);
@@ -67,12 +65,9 @@ void MainWindow::createSteeringControls() {
 void MainWindow::createShortcuts() {
     // As the tooltips name them.
     ACCEL keys[] = {
-        {FVIRTKEY | FCONTROL, 'O', kCmdOpenId},
-        {FVIRTKEY | FCONTROL, 'P', kCmdPlayId},
-        {FVIRTKEY | FCONTROL, VK_SPACE, kCmdPauseId},
-        {FVIRTKEY | FCONTROL, 'S', kCmdStopId},
-        {FVIRTKEY | FALT, VK_RIGHT, kCmdNextId},
-        {FVIRTKEY | FALT, VK_LEFT, kCmdPreviousId},
+        {FVIRTKEY | FCONTROL, 'O', kCmdOpenId},       {FVIRTKEY | FCONTROL, 'P', kCmdPlayId},
+        {FVIRTKEY | FCONTROL, VK_SPACE, kCmdPauseId}, {FVIRTKEY | FCONTROL, 'S', kCmdStopId},
+        {FVIRTKEY | FALT, VK_RIGHT, kCmdNextId},      {FVIRTKEY | FALT, VK_LEFT, kCmdPreviousId},
     };
     shortcuts_ = CreateAcceleratorTableW(keys, static_cast<int>(std::size(keys)));
 }

@@ -14,8 +14,8 @@ namespace velquist::win32 {
 
 /// The window's services (message boxes, the Open dialog and the play clock `Timer1`), done
 /// with the Windows API. The clock is a timer of the window; a pause holds it to the
-/// millisecond, measured on the steady clock. The Open dialog first shows the current directory of the `System` it
-/// is given, and the window owns that system's launches (WindowPlatform).
+/// millisecond, measured on the steady clock. The Open dialog first shows the current directory of
+/// the `System` it is given, and the window owns that system's launches (WindowPlatform).
 class Win32Platform : public WindowPlatform {
 public:
     /// The id of the play clock's timer on the window.
