@@ -43,10 +43,12 @@ void drawSymbol(HDC dc, ButtonSymbol symbol, POINT centre, int size) {
     const int half = size / 2;
     const int top = centre.y - half;
     const int bottom = top + size;
-    // A triangle as wide as three quarters of its height, and a bar a sixth of it.
+    // A triangle as wide as three quarters of its height, and a bar a sixth of it, a little
+    // apart.
     const int triangle = std::max(2, size * 3 / 4);
     const int bar = std::max(1, size / 6);
-    const int whole = triangle + bar;
+    const int gap = std::max(1, size / 10);
+    const int whole = triangle + gap + bar;
     const int left = centre.x - whole / 2;
     switch (symbol) {
     case ButtonSymbol::Stop: {
@@ -58,14 +60,15 @@ void drawSymbol(HDC dc, ButtonSymbol symbol, POINT centre, int size) {
     }
     case ButtonSymbol::Next:
         fillPolygon(dc, {{left, top}, {left + triangle, centre.y}, {left, bottom}});
-        fillPolygon(dc, {{left + triangle, top},
+        fillPolygon(dc, {{left + whole - bar, top},
                          {left + whole, top},
                          {left + whole, bottom},
-                         {left + triangle, bottom}});
+                         {left + whole - bar, bottom}});
         break;
     case ButtonSymbol::Previous:
         fillPolygon(dc, {{left, top}, {left + bar, top}, {left + bar, bottom}, {left, bottom}});
-        fillPolygon(dc, {{left + whole, top}, {left + bar, centre.y}, {left + whole, bottom}});
+        fillPolygon(dc,
+                    {{left + whole, top}, {left + bar + gap, centre.y}, {left + whole, bottom}});
         break;
     }
 }
