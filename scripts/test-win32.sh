@@ -8,9 +8,11 @@
 #      the current user, each with the program, the Start-menu shortcut and the uninstall
 #      entry in place, the installed program started and its window checked, and a silent
 #      uninstall that removes it all;
-#   2. the Windows backend's test;
-#   3. the window's test against the built velquist.exe, its entry boxes' test, and the test
-#      of second starts (many at once, the paths they hand over, the window in front);
+#   2. the Windows backend's test (with the players' pause, against a stand-in that counts);
+#   3. the window's test against the built velquist.exe, its entry boxes' test, the test of
+#      its steering (Pause, Previous, Stop, Next, the shortcuts, the media keys, an entry
+#      chosen from the name box, the clock held to the millisecond), and the test of second
+#      starts (many at once, the paths they hand over, the window in front);
 #   4. the hostile-list table against the Windows backend.
 # Exits non-zero when the build or a check fails.
 #
@@ -46,6 +48,7 @@ esac
 backend_test=$build/tests/win32/win32_backend_test.exe
 window_test=$build/tests/win32/win32_window_test.exe
 entry_box_test=$build/tests/win32/win32_entry_box_test.exe
+steering_test=$build/tests/win32/win32_steering_test.exe
 handover_test=$build/tests/win32/win32_handover_test.exe
 hostile_test=$build/tests/hostile/hostile_lists_test.exe
 standin_exe=$build/tests/e2e/standin_win/standin_player_win.exe
@@ -67,7 +70,7 @@ if [ "$do_build" = 1 ]; then
         >/dev/null
   cmake --build "$build" -j"$(nproc)" --target win32_backend_test win32_window_test \
         standin_player_win velquist velquist_installer hostile_lists_test win32_entry_box_test \
-        win32_handover_test
+        win32_steering_test win32_handover_test
   # Made again only when the program or the installer's script changed since: a second
   # --build-only (the tests' fixture after make test's own build) then costs nothing.
   if [ ! "$older_installer" -nt "$velquist_exe" ] ||
@@ -154,6 +157,11 @@ program_checks() {
   echo "entry box test ran for $(( SECONDS - started )) s"
 
   started=$SECONDS
+  timeout 180 "$wine" "$steering_test" >"$prefix.steering.log" 2>&1 || rc=1
+  cat "$prefix.steering.log"
+  echo "steering test ran for $(( SECONDS - started )) s"
+
+  started=$SECONDS
   timeout 300 "$wine" "$handover_test" "Z:${velquist_exe//\//\\}" >"$prefix.handover.log" 2>&1 || rc=1
   cat "$prefix.handover.log"
   echo "second starts test ran for $(( SECONDS - started )) s"
@@ -176,8 +184,8 @@ backend_checks() {
   return $rc
 }
 export -f under_x program_checks backend_checks
-export half wine wineserver backend_test window_test entry_box_test handover_test hostile_test \
-  standin_exe velquist_exe installer older_installer older_exe prefix root
+export half wine wineserver backend_test window_test entry_box_test steering_test handover_test \
+  hostile_test standin_exe velquist_exe installer older_installer older_exe prefix root
 
 rc=0
 "$root/tests/support/with-x.sh" -- bash -c under_x || rc=$?

@@ -193,7 +193,10 @@ private:
                 }
             }
             setLevel(job, level);
-            return true;
+            // Stepped often only while the level still moves (not held by a pause, and not
+            // yet silent).
+            std::lock_guard lock(shared_.mutex);
+            return job.fade.movingAt(now);
         }
         if (job.sessions.empty()) {
             finish(job); // no volume was lowered
@@ -463,6 +466,13 @@ void AudioSessionFader::fade(const PlayerIdentity& player, HANDLE process, const
     }
     if (previous.joinable()) {
         previous.join();
+    }
+}
+
+void AudioSessionFader::hold(const PlayerIdentity& player) {
+    std::lock_guard lock(shared_->mutex);
+    if (const std::shared_ptr<Job> job = findLocked(*shared_, player); job != nullptr) {
+        job->fade.hold(nowMs());
     }
 }
 

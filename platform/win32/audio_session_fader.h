@@ -33,6 +33,10 @@ public:
     // it started. A later call for the same player moves the fade to the new times.
     void fade(const PlayerIdentity& player, HANDLE process, const SoundFade& fade);
 
+    // Holds the fade of `player` at the level it has reached (the entry is paused): the next
+    // fade() carries on from there. Nothing when it is not fading.
+    void hold(const PlayerIdentity& player);
+
     // Ends the fade of `player` as `when` says; nothing when it is not fading.
     void restore(const PlayerIdentity& player, SoundRestore when);
 

@@ -15,19 +15,14 @@ struct ProcessEntry {
     DWORD parent;
 };
 
-std::vector<ProcessEntry> runningProcesses() {
+std::vector<ProcessEntry> processesIn(HANDLE snapshot) {
     std::vector<ProcessEntry> processes;
-    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) {
-        return processes;
-    }
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof entry;
     for (BOOL more = Process32FirstW(snapshot, &entry); more;
          more = Process32NextW(snapshot, &entry)) {
         processes.push_back({entry.th32ProcessID, entry.th32ParentProcessID});
     }
-    CloseHandle(snapshot);
     return processes;
 }
 
@@ -72,7 +67,17 @@ std::uint64_t processCreationTime(HANDLE process) {
 }
 
 std::set<DWORD> processTree(DWORD root, std::uint64_t rootCreation) {
-    const std::vector<ProcessEntry> processes = runningProcesses();
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) {
+        return {root};
+    }
+    std::set<DWORD> tree = processTreeIn(snapshot, root, rootCreation);
+    CloseHandle(snapshot);
+    return tree;
+}
+
+std::set<DWORD> processTreeIn(HANDLE snapshot, DWORD root, std::uint64_t rootCreation) {
+    const std::vector<ProcessEntry> processes = processesIn(snapshot);
     std::map<DWORD, std::uint64_t> tree{{root, rootCreation}};
     for (bool grew = true; grew;) {
         grew = false;

@@ -23,6 +23,9 @@ HWND findProcessTreeWindow(DWORD root, std::uint64_t rootCreation);
 // The process `root` (which started at `rootCreation`) and the processes it started, directly
 // or further down, each taken for a child only as findProcessTreeWindow does.
 std::set<DWORD> processTree(DWORD root, std::uint64_t rootCreation);
+// The same, from the processes of `snapshot` (a tool help snapshot taken with
+// TH32CS_SNAPPROCESS): so that the threads of the same snapshot can be matched with it.
+std::set<DWORD> processTreeIn(HANDLE snapshot, DWORD root, std::uint64_t rootCreation);
 
 // The full path of the process's executable, in capitals so that two spellings of one path
 // compare equal; empty when it cannot be read (the process has ended, or is not ours to ask).

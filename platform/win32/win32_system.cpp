@@ -10,6 +10,7 @@
 #include "platform/win32/audio_session_fader.h"
 #include "platform/win32/process_windows.h"
 #include "platform/win32/shell_error_text.h"
+#include "platform/win32/thread_suspension.h"
 #include "platform/win32/wide_text.h"
 
 #include <windows.h>
@@ -23,6 +24,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 namespace velquist {
@@ -412,11 +414,34 @@ public:
     // Each launch starts a process of its own, which a closing player cannot take over.
     void awaitClosingPlayer(const PlayerIdentity& /*launched*/) override {}
 
-    void releasePlayer(const PlayerIdentity& player) override { held_.release(player); }
-    PlayerPause pausePlayer(const PlayerIdentity& /*launched*/) override {
-        return PlayerPause::None;
+    // A player held by a pause is let go with it: nothing is ever left suspended.
+    void releasePlayer(const PlayerIdentity& player) override {
+        suspended_.erase(keyOf(player));
+        held_.release(player);
     }
-    void resumePlayer(const PlayerIdentity& /*launched*/, PlayerPause /*how*/) override {}
+
+    // Windows players offer the desktop no control to pause them: a player this program
+    // started (and still holds) is paused by suspending its threads and those of the
+    // processes it started. Any other plays on while the count holds.
+    PlayerPause pausePlayer(const PlayerIdentity& launched) override {
+        if (held_.process(launched) == nullptr) {
+            return PlayerPause::None;
+        }
+        const auto [entry, made] = suspended_.try_emplace(keyOf(launched));
+        if (!entry->second.suspend(static_cast<DWORD>(launched.process), launched.startTime) &&
+            made) {
+            suspended_.erase(entry);
+            return PlayerPause::None;
+        }
+        return PlayerPause::Suspended;
+    }
+
+    // Resumes exactly the threads the pause suspended.
+    void resumePlayer(const PlayerIdentity& launched, PlayerPause how) override {
+        if (how == PlayerPause::Suspended) {
+            suspended_.erase(keyOf(launched));
+        }
+    }
 
 private:
     // The program's window, for a launch's owner; a window that no longer exists is none.
@@ -425,8 +450,16 @@ private:
         return IsWindow(window) ? window : nullptr;
     }
 
+    using PlayerKey = std::tuple<std::uint64_t, std::uint64_t>;
+    static PlayerKey keyOf(const PlayerIdentity& player) {
+        return {player.process, player.startTime};
+    }
+
     HeldPlayers& held_;
     WindowHost* host_ = nullptr;
+    // The paused players' suspended threads, resumed as each is erased (and when the system
+    // goes, before the players' handles are closed).
+    std::map<PlayerKey, win32::SuspendedThreads> suspended_;
 };
 
 // The players' sound, faded through their audio sessions.
@@ -448,13 +481,16 @@ public:
     void restore(const PlayerIdentity& launched, SoundRestore when) override {
         fader_.restore(launched, when);
     }
-    void hold(const PlayerIdentity& /*launched*/) override {}
+    void hold(const PlayerIdentity& launched) override { fader_.hold(launched); }
 
 private:
     HeldPlayers& held_;
     win32::AudioSessionFader fader_;
 };
 
+// The members go in the reverse of their order: the fades first (their volumes put back),
+// then the players (every thread a pause still holds resumed), and only then the players'
+// handles.
 class Win32System final : public System {
 public:
     Files& files() override { return files_; }

@@ -186,6 +186,35 @@ void testRetimedFadeFollowsTheNewTime() {
     CHECK(waitUntil([&] { return about(player.volume(), 1.0F); }, 2000));
 }
 
+void testHeldFadeStaysThenGoesOn() {
+    check::setCase("fader: a held fade stays at its level, and goes on from there");
+    const auto device = std::make_shared<Device>();
+    StandInVolume player(1.0F);
+    device->add(L"player", GetCurrentProcessId(), player);
+    AudioSessionFader fader(openerOf(device));
+    fader.fade(self(), GetCurrentProcess(), SoundFade{1000, 1000});
+    CHECK(waitUntil([&] { return player.volume() < 0.7F; }, 5000));
+    fader.hold(self());
+    // Past the time the fade would have reached silence: it holds where it was (the fader
+    // takes the hold at its next step).
+    Sleep(100);
+    const float held = player.volume();
+    Sleep(1200);
+    CHECK(about(player.volume(), held));
+    CHECK(held > 0.0F);
+    // Resumed with a short rest of its time: on down from the held level, never back up to
+    // the volume before the fade.
+    const std::size_t resumed = player.history().size();
+    fader.fade(self(), GetCurrentProcess(), SoundFade{1000, 200});
+    CHECK(waitUntil([&] { return about(player.volume(), 0.0F); }, 5000));
+    const std::vector<float> after = player.history();
+    CHECK(fellSmoothly(
+        std::vector<float>(after.begin() + static_cast<std::ptrdiff_t>(resumed), after.end()), held,
+        2));
+    fader.restore(self(), SoundRestore::AtOnce);
+    CHECK(waitUntil([&] { return about(player.volume(), 1.0F); }, 2000));
+}
+
 void testLateSessionAndStop() {
     check::setCase("fader: a session opened late fades too; stopped, back a moment later");
     const auto device = std::make_shared<Device>();
@@ -266,6 +295,7 @@ void testProgramEndsWhileFading() {
 void testAudioSessionFader() {
     testFallsAndComesBackAtOnce();
     testRetimedFadeFollowsTheNewTime();
+    testHeldFadeStaysThenGoesOn();
     testLateSessionAndStop();
     testClosedPlayer();
     testNothingWhereSessionsCannotBeListed();

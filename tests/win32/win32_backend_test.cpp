@@ -1,11 +1,13 @@
 // Checks the Windows backend against the real system: windows found by title and closed,
 // files looked up and read, the current directory, the program's folder, files opened
 // through the SPC association (no association; the stand-in player registered; a missing
-// player), and the end fade's course and calls. Run under Wine by scripts/test-win32.sh:
+// player), the end fade's course and calls, and a player's pause (with counting_player.exe,
+// built beside this test). Run under Wine by scripts/test-win32.sh:
 //   win32_backend_test.exe <full path of standin_player_win.exe>
 
 #include "check.h"
 #include "fader_test.h"
+#include "player_pause_test.h"
 #include "spc_association.h"
 #include "test_files.h"
 #include "test_window.h"
@@ -595,6 +597,7 @@ int main() {
         testPlayerWindowByProcess(*system, folder, standinPath);
         testAudioSessionFader();
         testFadeCallsReturnAtOnce(folder, standinPath);
+        testPlayerPause(folder, system->files().programFolder() + "\\counting_player.exe");
     }
     CoUninitialize();
     return check::finish();

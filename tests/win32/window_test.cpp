@@ -74,17 +74,27 @@ HWND focusedControl(DWORD thread) {
 struct ControlRow {
     const char* name;
     const char* className;
-    const char* caption; // for buttons
+    const char* caption; // for buttons and the position: what WM_GETTEXT gives
     LayoutRect twips;
+    DWORD buttonType;    // for buttons: an ordinary push button, or drawn by the window
+    bool enabledAtStart; // with no list opened
+    bool tabStop;
 };
 
-// The visible controls in their focus order, as designed.
+// The visible controls in their focus order, as designed. The steering buttons apply only
+// while an entry plays; those that show a symbol carry their name as their text.
 const ControlRow kControls[] = {
-    {"cmdOpen", "Button", "Open Spc List", velquist::kCmdOpenTwips},
-    {"cmdPlay", "Button", "Play", velquist::kCmdPlayTwips},
-    {"cmbSpc", "ComboBox", "", velquist::kCmbSpcTwips},
-    {"cmbTime", "ComboBox", "", velquist::kCmbTimeTwips},
+    {"cmdOpen", "Button", "Open Spc List", velquist::kCmdOpenTwips, BS_PUSHBUTTON, true, true},
+    {"cmdPlay", "Button", "Play", velquist::kCmdPlayTwips, BS_PUSHBUTTON, true, true},
+    {"cmbSpc", "ComboBox", "", velquist::kCmbSpcTwips, 0, true, true},
+    {"cmbTime", "ComboBox", "", velquist::kCmbTimeTwips, 0, true, true},
+    {"cmdPause", "Button", "Pause", velquist::kCmdPauseTwips, BS_PUSHBUTTON, false, true},
+    {"cmdPrevious", "Button", "Previous", velquist::kCmdPreviousTwips, BS_OWNERDRAW, false, true},
+    {"cmdStop", "Button", "Stop", velquist::kCmdStopTwips, BS_OWNERDRAW, false, true},
+    {"cmdNext", "Button", "Next", velquist::kCmdNextTwips, BS_OWNERDRAW, false, true},
+    {"lblPosition", "Static", "No list opened", velquist::kLblPositionTwips, 0, true, false},
 };
+constexpr std::size_t kControlCount = sizeof kControls / sizeof kControls[0];
 
 // The program carries its icon (Wine answers WM_GETICON from another process with nothing, so
 // the icon is looked for in the program's file).
@@ -122,8 +132,8 @@ std::vector<HWND> checkControls(HWND window, UINT dpi) {
         children.push_back(child);
     }
     check::setCase("controls");
-    CHECK_EQ(static_cast<std::int64_t>(children.size()), static_cast<std::int64_t>(4));
-    if (children.size() != 4) {
+    CHECK_EQ(static_cast<std::int64_t>(children.size()), static_cast<std::int64_t>(kControlCount));
+    if (children.size() != kControlCount) {
         return {};
     }
     for (std::size_t i = 0; i < children.size(); ++i) {
@@ -135,8 +145,8 @@ std::vector<HWND> checkControls(HWND window, UINT dpi) {
         CHECK_EQ(show(r), show(expectedRect(row.twips, dpi)));
         const auto style = static_cast<DWORD>(GetWindowLongPtrW(control, GWL_STYLE));
         CHECK((style & WS_VISIBLE) != 0);
-        CHECK((style & WS_TABSTOP) != 0);
-        CHECK(IsWindowEnabled(control));
+        CHECK_EQ((style & WS_TABSTOP) != 0, row.tabStop);
+        CHECK_EQ(IsWindowEnabled(control) != FALSE, row.enabledAtStart);
         const int id = GetDlgCtrlID(control);
         // Enter and Escape would click a control with the id IDOK or IDCANCEL.
         CHECK(id != IDOK && id != IDCANCEL);
@@ -144,7 +154,11 @@ std::vector<HWND> checkControls(HWND window, UINT dpi) {
             CHECK_EQ(textOf(control), std::string(row.caption));
             // No default button.
             CHECK_EQ(static_cast<std::int64_t>(style & BS_TYPEMASK),
-                     static_cast<std::int64_t>(BS_PUSHBUTTON));
+                     static_cast<std::int64_t>(row.buttonType));
+        } else if (std::string(row.className) == "Static") {
+            CHECK_EQ(textOf(control), std::string(row.caption));
+            // An "&" in a name is shown, not taken for a mnemonic.
+            CHECK((style & SS_NOPREFIX) != 0);
         } else {
             // Editable, never sorted, starting empty.
             CHECK_EQ(static_cast<std::int64_t>(style & 3), static_cast<std::int64_t>(CBS_DROPDOWN));
@@ -169,7 +183,16 @@ void pressKey(HWND target, WPARAM key, bool shift = false) {
     }
 }
 
-void checkFocus(HWND window, const std::vector<HWND>& controls) {
+void checkFocus(HWND window, const std::vector<HWND>& all) {
+    // With no list, the controls that take the focus: the steering buttons do not apply yet.
+    std::vector<HWND> controls;
+    std::vector<const char*> names;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (kControls[i].tabStop && kControls[i].enabledAtStart) {
+            controls.push_back(all[i]);
+            names.push_back(kControls[i].name);
+        }
+    }
     const DWORD thread = GetWindowThreadProcessId(window, nullptr);
     check::setCase("focus at start");
     CHECK(waitUntil([&] { return focusedControl(thread) == controls[0]; }, 5000));
@@ -177,8 +200,7 @@ void checkFocus(HWND window, const std::vector<HWND>& controls) {
     // Tab moves through the controls in the designed order and comes round to the first.
     for (std::size_t step = 1; step <= controls.size(); ++step) {
         const HWND expected = controls[step % controls.size()];
-        check::setCase("Tab " + std::to_string(step) + " to " +
-                       kControls[step % controls.size()].name);
+        check::setCase("Tab " + std::to_string(step) + " to " + names[step % controls.size()]);
         GUITHREADINFO info{};
         info.cbSize = sizeof info;
         GetGUIThreadInfo(thread, &info);
@@ -235,7 +257,11 @@ int otherWindowsOf(HWND window, HWND* found = nullptr) {
             auto& s = *reinterpret_cast<Search*>(context);
             DWORD process = 0;
             GetWindowThreadProcessId(candidate, &process);
-            if (process == s.process && candidate != s.main && IsWindowVisible(candidate)) {
+            // The window's tooltip shows only while the pointer rests on a control.
+            wchar_t name[64] = {};
+            GetClassNameW(candidate, name, 64);
+            if (process == s.process && candidate != s.main && IsWindowVisible(candidate) &&
+                std::wstring(name) != L"tooltips_class32") {
                 ++s.count;
                 s.last = candidate;
             }

@@ -67,8 +67,10 @@ int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*comm
             window.openLists(arguments.lists);
             MSG message;
             while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-                // The dialog keys: Tab and Shift+Tab move the focus among the controls.
-                if (!IsDialogMessageW(window.handle(), &message)) {
+                // The shortcuts first, then the dialog keys: Tab and Shift+Tab move the focus
+                // among the controls.
+                if (!window.translateShortcut(message) &&
+                    !IsDialogMessageW(window.handle(), &message)) {
                     TranslateMessage(&message);
                     DispatchMessageW(&message);
                 }

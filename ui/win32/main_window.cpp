@@ -9,6 +9,9 @@
 namespace velquist::win32 {
 namespace {
 
+// WM_COMMAND's code for a command that came from a keyboard shortcut.
+constexpr int kFromShortcut = 1;
+
 // A fixed frame: title bar, system menu and close button; no minimize or maximize, no sizing.
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = 0;
@@ -76,6 +79,9 @@ MainWindow::~MainWindow() {
     if (font_ != nullptr) {
         DeleteObject(font_);
     }
+    if (shortcuts_ != nullptr) {
+        DestroyAcceleratorTable(shortcuts_);
+    }
 }
 
 bool MainWindow::create(int show) {
@@ -120,13 +126,14 @@ void MainWindow::createControls() {
     cmdPlay_ = makeButton(window_, kCmdPlayId, L"Play");
     cmbSpc_ = std::make_unique<EntryBox>(window_, kCmbSpcId, kCmbSpcAccessibleName);
     cmbTime_ = std::make_unique<EntryBox>(window_, kCmbTimeId, kCmbTimeAccessibleName);
+    createSteeringControls();
     view_ = std::make_unique<StateView>(form_.state(), *cmbTime_, *cmbSpc_);
 }
 
 void MainWindow::layOut(UINT dpi) {
     if (HFONT font = makeMessageFont(dpi); font != nullptr) {
-        for (HWND button : {cmdOpen_, cmdPlay_}) {
-            SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+        for (HWND control : {cmdOpen_, cmdPlay_, cmdPause_, lblPosition_}) {
+            SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
         }
         cmbSpc_->setFont(font);
         cmbTime_->setFont(font);
@@ -149,6 +156,7 @@ void MainWindow::layOut(UINT dpi) {
     };
     placeBox(*cmbTime_, kCmbTimeTwips);
     placeBox(*cmbSpc_, kCmbSpcTwips);
+    layOutSteering(dpi);
 }
 
 LRESULT CALLBACK MainWindow::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -170,17 +178,27 @@ LRESULT MainWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case kTakePickedText:
         takeEditedText(static_cast<int>(wParam));
         return 0;
+    case kChooseEntry:
+        form_.chooseEntry(static_cast<std::int64_t>(wParam));
+        showState();
+        return 0;
     case kHighlightPlayingItem:
         if (EntryBox* box = entryBox(static_cast<int>(wParam)); box != nullptr) {
             box->highlightPlayingItem();
         }
         return 0;
     case WM_TIMER:
-        if (wParam == Win32Platform::kClockTimer) {
+        // A tick queued before the clock was held or stopped counts nothing.
+        if (wParam == Win32Platform::kClockTimer && platform_.clockTicked()) {
             form_.Timer1_Timer();
             showState();
         }
         return 0;
+    case WM_DRAWITEM:
+        if (drawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam))) {
+            return TRUE;
+        }
+        break;
     case WM_DPICHANGED: {
         // Moved to a screen of another dpi: keep the place the system suggests, and lay the
         // window out anew there.
@@ -192,17 +210,30 @@ LRESULT MainWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_ACTIVATE:
         // Keep the focus on the control that had it when the user comes back.
+        // A button that was disabled meanwhile hands it to "Play", as it does when the window
+        // is active.
         if (LOWORD(wParam) == WA_INACTIVE) {
             focus_ = GetFocus();
+        } else if (focus_ != nullptr && IsChild(window_, focus_)) {
+            SetFocus(IsWindowEnabled(focus_) ? focus_ : cmdPlay_);
         } else {
-            SetFocus(focus_ != nullptr && IsChild(window_, focus_) ? focus_ : cmdOpen_);
+            SetFocus(cmdOpen_);
         }
         return 0;
     case WM_CLOSE:
+        closing();
         DestroyWindow(window_);
         return 0;
+    case WM_ENDSESSION:
+        // The session ends: the program may be ended without another message.
+        if (wParam != FALSE) {
+            closing();
+        }
+        return 0;
     case WM_DESTROY:
-        // Closing the window ends the program; the clock ends with it.
+        // Closing the window ends the program; the clock ends with it, and a paused player is
+        // let go first.
+        closing();
         KillTimer(window_, Win32Platform::kClockTimer);
         PostQuitMessage(0);
         return 0;
@@ -213,13 +244,17 @@ LRESULT MainWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void MainWindow::onCommand(int id, int code) {
-    // Each event runs its handler to the end, then the window shows what it left.
-    if (id == kCmdOpenId && code == BN_CLICKED) {
+    // Each event runs its handler to the end, then the window shows what it left. A keyboard
+    // shortcut clicks its button.
+    const bool clicked = code == BN_CLICKED || code == kFromShortcut;
+    if (id == kCmdOpenId && clicked) {
         form_.cmdOpen_Click();
         showState();
-    } else if (id == kCmdPlayId && code == BN_CLICKED) {
+    } else if (id == kCmdPlayId && clicked) {
         form_.cmdPlay_Click();
         showState();
+    } else if (clicked && onSteeringCommand(id)) {
+        return;
     } else if (id == kCmbTimeId || id == kCmbSpcId) {
         if (code == CBN_EDITCHANGE) {
             takeEditedText(id);
@@ -230,8 +265,26 @@ void MainWindow::onCommand(int id, int code) {
         } else if (code == CBN_DROPDOWN) {
             // The box picks its own item once it has told: the current entry's comes after.
             PostMessageW(window_, kHighlightPlayingItem, static_cast<WPARAM>(id), 0);
+        } else if (code == CBN_SELENDOK && id == kCmbSpcId) {
+            onNameChosen();
         }
     }
+}
+
+void MainWindow::onNameChosen() {
+    // The box tells of a choice with its list still open (a click on an item, Enter in the
+    // list); an arrow key in the closed box tells the same with the list closed, and only
+    // browses. Escape, or a click elsewhere, ends the list with CBN_SELENDCANCEL: no choice.
+    if (SendMessageW(cmbSpc_->handle(), CB_GETDROPPEDSTATE, 0, 0) == FALSE) {
+        return;
+    }
+    const auto index = SendMessageW(cmbSpc_->handle(), CB_GETCURSEL, 0, 0);
+    if (index == CB_ERR) {
+        return;
+    }
+    // Once the box has closed its list and taken the item's text (kTakePickedText, posted
+    // before): the chosen entry then starts from the message loop.
+    PostMessageW(window_, kChooseEntry, static_cast<WPARAM>(index), 0);
 }
 
 EntryBox* MainWindow::entryBox(int id) const {

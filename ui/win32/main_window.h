@@ -3,6 +3,7 @@
 #include "form/command_queue.h"
 #include "form/main_form.h"
 #include "form/state_view.h"
+#include "ui/win32/control_tips.h"
 #include "ui/win32/entry_box.h"
 #include "ui/win32/taskbar_progress.h"
 #include "ui/win32/win32_platform.h"
@@ -16,9 +17,10 @@
 
 namespace velquist::win32 {
 
-/// The program's one window, `frmMain`, in Win32: two buttons, the time box and the name box.
-/// It forwards its events to the handlers of `MainForm` and shows the working state they leave
-/// through the `StateView`, as the Qt window does.
+/// The program's one window, `frmMain`, in Win32: two buttons, the time box and the name box,
+/// and below them the buttons that steer the list (Pause, Previous, Stop, Next) and where the
+/// list stands. It forwards its events to the handlers of `MainForm` and shows the working
+/// state they leave through the `StateView` and the steering controls, as the Qt window does.
 class MainWindow {
 public:
     /// The window's class name, by which tests find it.
@@ -40,6 +42,10 @@ public:
     void openLists(const std::vector<std::wstring>& paths);
 
     HWND handle() const { return window_; }
+
+    /// Gives the window's keyboard shortcuts their turn at `message`, before the dialog keys:
+    /// true when it was one and is handled. The message loop calls this for every message.
+    bool translateShortcut(MSG& message);
     Win32Platform& platform() { return platform_; }
     MainForm& form() { return form_; }
 
@@ -49,6 +55,11 @@ public:
     static constexpr int kCmdPlayId = 102;
     static constexpr int kCmbTimeId = 103;
     static constexpr int kCmbSpcId = 104;
+    static constexpr int kCmdPauseId = 105;
+    static constexpr int kCmdPreviousId = 106;
+    static constexpr int kCmdStopId = 107;
+    static constexpr int kCmdNextId = 108;
+    static constexpr int kLblPositionId = 109;
 
 private:
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -58,6 +69,23 @@ private:
     // Sizes the window and places the controls for `dpi`, with the message font of that dpi.
     void layOut(UINT dpi);
     void onCommand(int id, int code);
+    // A choice closed the name box's drop-down (CBN_SELENDOK): an item picked there, with the
+    // list open, is the entry to play.
+    void onNameChosen();
+
+    // The steering controls (main_window_steering.cpp): made after the others, in the focus
+    // order Pause, Previous, Stop, Next; placed for `dpi`; shown after every event; clicked.
+    void createSteeringControls();
+    void layOutSteering(UINT dpi);
+    void showSteering();
+    // True when `id` is a steering button (clicked, or its shortcut pressed) and was handled.
+    bool onSteeringCommand(int id);
+    // Draws a symbol button; false when `item` is no control of the window's.
+    bool drawItem(const DRAWITEMSTRUCT& item);
+    // The keyboard shortcuts, each sending its button's command.
+    void createShortcuts();
+    // The program ends: a paused player is let go, never left held.
+    void closing();
     void takeEditedText(int id);
     EntryBox* entryBox(int id) const;
     // Runs after each event's handler, so the window and its taskbar button show what the
@@ -84,6 +112,15 @@ private:
     HWND window_ = nullptr;
     HWND cmdOpen_ = nullptr;
     HWND cmdPlay_ = nullptr;
+    HWND cmdPause_ = nullptr;
+    HWND cmdPrevious_ = nullptr;
+    HWND cmdStop_ = nullptr;
+    HWND cmdNext_ = nullptr;
+    HWND lblPosition_ = nullptr;
+    std::wstring shownPosition_;
+    bool shownPaused_ = false;
+    ControlTips tips_;
+    HACCEL shortcuts_ = nullptr;
     std::unique_ptr<EntryBox> cmbSpc_;
     std::unique_ptr<EntryBox> cmbTime_;
     std::unique_ptr<StateView> view_;

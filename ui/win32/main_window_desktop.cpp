@@ -34,6 +34,7 @@ std::vector<std::wstring> droppedFiles(HDROP drop) {
 
 void MainWindow::showState() {
     view_->show();
+    showSteering();
     taskbar_.show(nowPlaying(form_.state()));
 }
 
@@ -71,12 +72,20 @@ bool MainWindow::onMediaCommand(int command) {
     case APPCOMMAND_MEDIA_NEXTTRACK:
         post([this] { form_.nextEntry(); });
         return true;
+    case APPCOMMAND_MEDIA_PREVIOUSTRACK:
+        post([this] { form_.previousEntry(); });
+        return true;
     case APPCOMMAND_MEDIA_STOP:
         post([this] { form_.stopPlaying(); });
         return true;
     case APPCOMMAND_MEDIA_PLAY_PAUSE:
+        post([this] { form_.playPause(); });
+        return true;
     case APPCOMMAND_MEDIA_PLAY:
         post([this] { form_.play(); });
+        return true;
+    case APPCOMMAND_MEDIA_PAUSE:
+        post([this] { form_.pause(); });
         return true;
     default:
         return false;

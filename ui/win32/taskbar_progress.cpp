@@ -49,17 +49,20 @@ void TaskbarProgress::show(const NowPlaying& now) {
         total = static_cast<ULONGLONG>(*now.length);
         done = now.position <= 0 ? 0 : std::min(static_cast<ULONGLONG>(now.position), total);
     }
-    if (shown_ && done == done_ && total == total_) {
+    const bool paused = total != 0 && now.paused;
+    if (shown_ && done == done_ && total == total_ && paused == paused_) {
         return;
     }
     shown_ = true;
     done_ = done;
     total_ = total;
+    paused_ = paused;
     if (total == 0) {
         taskbar_->SetProgressState(window_, TBPF_NOPROGRESS);
         return;
     }
-    taskbar_->SetProgressState(window_, TBPF_NORMAL);
+    // Paused: the bar stays where the count holds, in the system's colour for a pause.
+    taskbar_->SetProgressState(window_, paused ? TBPF_PAUSED : TBPF_NORMAL);
     taskbar_->SetProgressValue(window_, done, total);
 }
 

@@ -9,7 +9,8 @@
 namespace velquist::win32 {
 
 /// The playing entry's progress on the window's taskbar button: the seconds counted over the
-/// entry's time, and no progress while the clock is stopped or the entry has no time. Where
+/// entry's time, shown as paused while the entry is, and no progress while the clock is
+/// stopped or the entry has no time. Where
 /// the system has no ITaskbarList3, nothing is shown and nothing fails.
 class TaskbarProgress {
 public:
@@ -37,6 +38,7 @@ private:
     bool shown_ = false; // something was sent since the button was made
     ULONGLONG done_ = 0;
     ULONGLONG total_ = 0; // 0: no progress
+    bool paused_ = false;
 };
 
 } // namespace velquist::win32

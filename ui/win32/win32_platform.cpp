@@ -5,6 +5,8 @@
 
 #include <commdlg.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string_view>
 #include <vector>
 
@@ -16,6 +18,19 @@ constexpr std::size_t kPathCapacity = 32768;
 
 std::wstring wide(std::string_view text) {
     return toApiText(text).value_or(std::wstring());
+}
+
+// Milliseconds on the steady clock (the performance counter): the timer's own messages say
+// nothing precise about when they were due.
+std::int64_t steadyMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void setTimer(HWND window, std::int64_t intervalMs) {
+    // Setting a timer that runs already replaces it: its period starts again now.
+    SetTimer(window, Win32Platform::kClockTimer,
+             static_cast<UINT>(std::max<std::int64_t>(intervalMs, USER_TIMER_MINIMUM)), nullptr);
 }
 
 } // namespace
@@ -79,22 +94,42 @@ std::vector<std::string> Win32Platform::showOpenDialog(const std::string& title,
     return chosen;
 }
 
+Win32Platform::Win32Platform(System& system, std::function<void()> showCurrentState)
+    : WindowPlatform(system, std::move(showCurrentState)), clock_(kPlayClockTickMs) {}
+
 void Win32Platform::setClockRunning(bool on) {
     if (on) {
-        // Setting a running timer again replaces it: the entry's first second is whole.
-        SetTimer(window_, kClockTimer, kPlayClockTickMs, nullptr);
+        // The entry's first second is whole, also when the clock ran or was held.
+        clock_.switchOn(steadyMs());
+        setTimer(window_, kPlayClockTickMs);
     } else {
+        clock_.switchOff();
         KillTimer(window_, kClockTimer);
     }
 }
 
 std::uint32_t Win32Platform::holdClock() {
+    const std::uint32_t counted = clock_.hold(steadyMs());
     KillTimer(window_, kClockTimer);
-    return 0;
+    return counted;
 }
 
 void Win32Platform::releaseClock() {
-    SetTimer(window_, kClockTimer, kPlayClockTickMs, nullptr);
+    if (const std::optional<std::int64_t> rest = clock_.release(steadyMs())) {
+        setTimer(window_, *rest);
+    }
+}
+
+bool Win32Platform::clockTicked() {
+    bool wholeSecondAgain = false;
+    if (!clock_.tick(steadyMs(), wholeSecondAgain)) {
+        // A tick the timer had queued before it was stopped or held.
+        return false;
+    }
+    if (wholeSecondAgain) {
+        setTimer(window_, kPlayClockTickMs);
+    }
+    return true;
 }
 
 } // namespace velquist::win32

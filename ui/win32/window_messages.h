@@ -22,4 +22,8 @@ inline constexpr UINT kComeForward = WM_APP + 3;
 /// Posted to run the commands waiting in the window (lists to open), from its message loop.
 inline constexpr UINT kRunQueuedCommands = WM_APP + 4;
 
+/// Posted when an item of the name box's open drop-down was chosen: the entry at wParam plays,
+/// once the box has closed its list.
+inline constexpr UINT kChooseEntry = WM_APP + 5;
+
 } // namespace velquist::win32

@@ -1,0 +1,161 @@
+// The window's steering controls: Pause (Resume while paused), Previous, Stop and Next under
+// the two rows as designed, where the list stands below them, the tooltips, and the keyboard
+// shortcuts that act as the buttons do.
+
+#include "ui/win32/main_window.h"
+
+#include "form/now_playing.h"
+#include "form/position_text.h"
+#include "form/window_layout.h"
+#include "platform/win32/wide_text.h"
+#include "ui/win32/symbol_button.h"
+
+#include <commctrl.h>
+
+#include <iterator>
+
+namespace velquist::win32 {
+namespace {
+
+std::wstring wide(const std::string& text) {
+    return toApiText(text).value_or(std::wstring());
+}
+
+void place(HWND control, const LayoutRect& twips, UINT dpi) {
+    const LayoutRect r = twipsToPixels(twips, dpi, dpi);
+    SetWindowPos(control, nullptr, r.left, r.top, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Sets `control`'s text when it differs, so that an unchanged text is not drawn again.
+void showText(HWND control, const std::wstring& text, std::wstring& shown) {
+    if (text != shown) {
+        SetWindowTextW(control, text.c_str());
+        shown = text;
+    }
+}
+
+} // namespace
+
+void MainWindow::createSteeringControls() {
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    // An ordinary push button, as "Open Spc List" and "Play" are.
+    cmdPause_ =
+        CreateWindowExW(0, WC_BUTTONW, wide(kPauseCaption).c_str(),
+                        WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0, window_,
+                        reinterpret_cast<HMENU>(INT_PTR{kCmdPauseId}), instance, nullptr);
+    cmdPrevious_ = makeSymbolButton(window_, kCmdPreviousId, kCmdPreviousAccessibleName);
+    cmdStop_ = makeSymbolButton(window_, kCmdStopId, kCmdStopAccessibleName);
+    cmdNext_ = makeSymbolButton(window_, kCmdNextId, kCmdNextAccessibleName);
+    // Text only, never a tab stop; cut short with an ellipsis where the window is too narrow
+    // (its whole text is still what the system's accessibility reads).
+    lblPosition_ = CreateWindowExW(
+        0, WC_STATICW, L"", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS, 0, 0, 0,
+        0, window_, reinterpret_cast<HMENU>(INT_PTR{kLblPositionId}), instance, nullptr);
+
+    tips_.create(window_);
+    tips_.add(cmdOpen_, kCmdOpenTip);
+    tips_.add(cmdPlay_, kCmdPlayTip);
+    tips_.add(cmdPause_, kCmdPauseTip);
+    tips_.add(cmdPrevious_, kCmdPreviousTip);
+    tips_.add(cmdStop_, kCmdStopTip);
+    tips_.add(cmdNext_, kCmdNextTip);
+    createShortcuts();
+}
+
+void MainWindow::createShortcuts() {
+    // As the tooltips name them.
+    ACCEL keys[] = {
+        {FVIRTKEY | FCONTROL, 'O', kCmdOpenId},       {FVIRTKEY | FCONTROL, 'P', kCmdPlayId},
+        {FVIRTKEY | FCONTROL, VK_SPACE, kCmdPauseId}, {FVIRTKEY | FCONTROL, 'S', kCmdStopId},
+        {FVIRTKEY | FALT, VK_RIGHT, kCmdNextId},      {FVIRTKEY | FALT, VK_LEFT, kCmdPreviousId},
+    };
+    shortcuts_ = CreateAcceleratorTableW(keys, static_cast<int>(std::size(keys)));
+}
+
+bool MainWindow::translateShortcut(MSG& message) {
+    return shortcuts_ != nullptr && window_ != nullptr &&
+           TranslateAcceleratorW(window_, shortcuts_, &message) != 0;
+}
+
+void MainWindow::layOutSteering(UINT dpi) {
+    place(cmdPause_, kCmdPauseTwips, dpi);
+    place(cmdPrevious_, kCmdPreviousTwips, dpi);
+    place(cmdStop_, kCmdStopTwips, dpi);
+    place(cmdNext_, kCmdNextTwips, dpi);
+    place(lblPosition_, kLblPositionTwips, dpi);
+}
+
+void MainWindow::showSteering() {
+    const WorkingState& state = form_.state();
+    const NowPlaying now = nowPlaying(state);
+    const HWND focus = GetFocus();
+    EnableWindow(cmdPause_, state.clockOn);
+    EnableWindow(cmdPrevious_, now.canGoPrevious);
+    EnableWindow(cmdStop_, state.clockOn);
+    EnableWindow(cmdNext_, state.clockOn);
+    if (state.paused != shownPaused_) {
+        shownPaused_ = state.paused;
+        SetWindowTextW(cmdPause_, wide(state.paused ? kResumeCaption : kPauseCaption).c_str());
+    }
+    showText(lblPosition_, wide(positionText(state)), shownPosition_);
+    // A button that the focus was on and that no longer applies (Stop, once stopped) hands
+    // the keyboard to "Play", the button that starts the list again.
+    if (focus != nullptr && IsChild(window_, focus) && !IsWindowEnabled(focus)) {
+        SetFocus(cmdPlay_);
+    }
+}
+
+bool MainWindow::onSteeringCommand(int id) {
+    const HWND button = GetDlgItem(window_, id);
+    if (id != kCmdPauseId && id != kCmdPreviousId && id != kCmdStopId && id != kCmdNextId) {
+        return false;
+    }
+    // A shortcut acts as its button does: not at all while the button is disabled.
+    if (!IsWindowEnabled(button)) {
+        return true;
+    }
+    switch (id) {
+    case kCmdPauseId:
+        if (form_.state().paused) {
+            form_.resume();
+        } else {
+            form_.pause();
+        }
+        break;
+    case kCmdPreviousId:
+        form_.previousEntry();
+        break;
+    case kCmdStopId:
+        form_.stopPlaying();
+        break;
+    case kCmdNextId:
+        form_.nextEntry();
+        break;
+    default:
+        break;
+    }
+    showState();
+    return true;
+}
+
+bool MainWindow::drawItem(const DRAWITEMSTRUCT& item) {
+    if (item.CtlType != ODT_BUTTON) {
+        return false;
+    }
+    if (item.hwndItem == cmdPrevious_) {
+        drawSymbolButton(item, ButtonSymbol::Previous);
+    } else if (item.hwndItem == cmdStop_) {
+        drawSymbolButton(item, ButtonSymbol::Stop);
+    } else if (item.hwndItem == cmdNext_) {
+        drawSymbolButton(item, ButtonSymbol::Next);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void MainWindow::closing() {
+    form_.closing();
+}
+
+} // namespace velquist::win32
