@@ -89,8 +89,8 @@ public:
         window_.emplace(system_);
         CHECK(window_->create(SW_SHOW));
         window_->platform().replaceFileChooser(
-            [](const std::string&, const std::string&, const std::string&) {
-                return std::optional<std::string>("/lists/steering.spl");
+            [](const std::string&, const std::vector<velquist::FileFilter>&) {
+                return std::vector<std::string>{"/lists/steering.spl"};
             });
         pump(100);
         SendMessageW(handle(), WM_COMMAND, MAKEWPARAM(MainWindow::kCmdOpenId, BN_CLICKED), 0);

@@ -37,8 +37,9 @@ public:
     bool create(int show);
 
     /// Opens the lists at `paths` (whole paths) in order, as "Open Spc List" does once a list is
-    /// chosen, after those already given. They are opened from the message loop, one after the
-    /// other, and wait while a message box or the Open dialog is up.
+    /// chosen, and SPC files and folders as the entries of a list naming them (see
+    /// MainForm::openPaths), after those already given. They are opened from the message loop
+    /// as one request, which waits while a message box or the Open dialog is up.
     void openLists(const std::vector<std::wstring>& paths);
 
     HWND handle() const { return window_; }

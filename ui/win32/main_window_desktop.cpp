@@ -47,9 +47,12 @@ void MainWindow::openLists(const std::vector<std::wstring>& paths) {
     if (paths.empty()) {
         return;
     }
+    std::vector<std::string> whole;
+    whole.reserve(paths.size());
     for (const std::wstring& path : paths) {
-        post([this, path] { form_.openList(fromApiText(path)); });
+        whole.push_back(fromApiText(path));
     }
+    post([this, whole = std::move(whole)] { form_.openPaths(whole); });
 }
 
 void MainWindow::post(std::function<void()> command) {
