@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # handover-folder a second start given a folder and an SPC file hands them to the running
-#                 copy, which plays them as it plays a folder given to it
+#                 copy, which plays them as it plays a folder given to it (also the
+#                 Windows program under Wine)
 #
 # CTest runs it as e2e_handover-folder.
 # By hand (see tests/e2e/lib/run.sh):
@@ -19,8 +20,15 @@ case_handover_folder() {
   faded_spc_file extra.spc 1500 001
   start_velquist
   local second_rc=0
-  (cd "$work/elsewhere" && timeout 20 "$velquist" "$list_dir/game" "$list_dir/extra.spc") ||
-    second_rc=$?
+  (
+    cd "$work/elsewhere" || exit 1
+    [ -n "$keeper_fd" ] && exec {keeper_fd}>&-
+    if [ "$program" = windows ]; then
+      exec timeout 30 "$wine" "$velquist" "$(program_path "$list_dir/game")" \
+        "$(program_path "$list_dir/extra.spc")" >"$work/second.out" 2>&1
+    fi
+    exec timeout 20 "$velquist" "$list_dir/game" "$list_dir/extra.spc"
+  ) || second_rc=$?
   [ "$second_rc" = 0 ] || fail "the second start ended with $second_rc"
   sleep 0.5
   [ "$(windows_named '^Velquist$' | wc -l)" = 1 ] || fail "the second start showed a window"

@@ -19,7 +19,7 @@ case_plays_folder() {
   printf 'notes\n' >"$list_dir/notes.txt"
   mkdir -p "$list_dir/sub"
   spc_file inner.spc "$list_dir/sub"
-  start_velquist "$list_dir"
+  start_velquist "$(program_path "$list_dir")"
   click_play
   check_played track2.spc,005 track10.spc,001
   close_velquist
