@@ -19,6 +19,19 @@ case_handover_folder() {
   faded_spc_file game/b9.spc 0 002
   faded_spc_file extra.spc 1500 001
   start_velquist
+  # An option the program does not know is refused, and nothing is handed over: the entries
+  # checked below are all there is.
+  local refused_rc=0
+  if [ "$program" = windows ]; then
+    timeout 30 "$wine" "$velquist" --no-fades "$(program_path "$list_dir/game")" \
+      >"$work/refused.out" 2>&1 || refused_rc=$?
+  else
+    timeout 20 "$velquist" --no-fades "$list_dir/game" >"$work/refused.out" 2>&1 ||
+      refused_rc=$?
+  fi
+  [ "$refused_rc" = 2 ] || fail "velquist --no-fades ended with $refused_rc: $(cat "$work/refused.out")"
+  grep -q "unknown option '--no-fades'" "$work/refused.out" ||
+    fail "velquist --no-fades said: $(cat "$work/refused.out")"
   local second_rc=0
   (
     cd "$work/elsewhere" || exit 1
