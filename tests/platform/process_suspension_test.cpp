@@ -25,8 +25,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A shell command run as a child of the test; killed (a stopped process too) and reaped when
-// it goes.
+// A shell command run as a child of the test; killed with what it started (stopped processes
+// too) and reaped when it goes, so that nothing outlives the test.
 class Child {
 public:
     explicit Child(const char* command) {
@@ -38,6 +38,9 @@ public:
     }
     ~Child() {
         if (pid_ > 0) {
+            for (const PlayerIdentity& process : processTree(identity())) {
+                kill(static_cast<pid_t>(process.process), SIGKILL);
+            }
             kill(pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);
         }
