@@ -24,10 +24,10 @@ process_state() {
 case_paused_by_program() {
   command -v playerctl >/dev/null || fail "paused-by-program needs playerctl"
   # mpv takes up to two seconds to show its window on a busy machine: its entries are longer.
-  local -a entries=(first.spc,004 second.spc,002)
+  local -a entries=('first.spc,004' 'second.spc,002')
   case $player in
     native) ;;
-    mpv) entries=(first.spc,006 second.spc,004) ;;
+    mpv) entries=('first.spc,006' 'second.spc,004') ;;
     *) fail "paused-by-program needs the native stand-in or mpv" ;;
   esac
   spc_file first.spc

@@ -67,7 +67,7 @@ case_paused_own_copy() {
   local first_stop second_stop failures="" late
   first_stop=$(millis_of "stop $list_dir/first.spc ")
   second_stop=$(millis_of "stop $list_dir/second.spc ")
-  [ -n "$first_stop" ] && [ -n "$second_stop" ] || fail "not both stopped: $(cat "$log")"
+  if [ -z "$first_stop" ] || [ -z "$second_stop" ]; then fail "not both stopped: $(cat "$log")"; fi
   late=$((first_stop - play_clicked_ms - 10#${entry_times[0]} * 1000 - paused))
   printf '%-11s stopped %+6d ms off its time plus its pause\n' first.spc "$late"
   [ "${late#-}" -le "$tolerance" ] || failures+=" first.spc stopped $late ms off;"
