@@ -261,6 +261,7 @@ protected:
 
     pid_t spawn(std::vector<std::string> args) {
         std::vector<char*> argv;
+        argv.reserve(args.size() + 1);
         for (std::string& arg : args) {
             argv.push_back(arg.data());
         }

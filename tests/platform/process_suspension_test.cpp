@@ -113,7 +113,7 @@ TEST(ProcessSuspension, AProcessStoppedByAnotherIsLeftToIt) {
     Child player("sleep 60 & while :; do wait; done");
     const auto tree = treeOf(player.identity(), 2);
     ASSERT_EQ(tree.size(), 2u);
-    const PlayerIdentity child = tree.front();
+    const PlayerIdentity& child = tree.front();
     ASSERT_EQ(kill(static_cast<pid_t>(child.process), SIGSTOP), 0);
     ASSERT_TRUE(becomes(child.process, true));
 
