@@ -44,6 +44,8 @@ case_paused_by_program() {
     [ -n "$pid" ]
   }
   wait_for 10 "the first entry's player" first_player
+  # Should the case fail while the player is held, the cleanup lets it go on before it ends it.
+  hung_pids+=("$pid")
   sleep 1
 
   local pause_ms play_ms
