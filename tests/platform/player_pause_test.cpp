@@ -249,7 +249,11 @@ protected:
     }
     void TearDown() override {
         system_.reset();
+        // With what they started (stopped processes too), so that nothing outlives the test.
         for (const pid_t child : children_) {
+            for (const PlayerIdentity& process : processTree(identifyProcess(child))) {
+                kill(static_cast<pid_t>(process.process), SIGKILL);
+            }
             kill(child, SIGKILL);
             waitpid(child, nullptr, 0);
         }
@@ -257,6 +261,7 @@ protected:
 
     pid_t spawn(std::vector<std::string> args) {
         std::vector<char*> argv;
+        argv.reserve(args.size() + 1);
         for (std::string& arg : args) {
             argv.push_back(arg.data());
         }

@@ -25,8 +25,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A shell command run as a child of the test; killed (a stopped process too) and reaped when
-// it goes.
+// A shell command run as a child of the test; killed with what it started (stopped processes
+// too) and reaped when it goes, so that nothing outlives the test.
 class Child {
 public:
     explicit Child(const char* command) {
@@ -38,6 +38,9 @@ public:
     }
     ~Child() {
         if (pid_ > 0) {
+            for (const PlayerIdentity& process : processTree(identity())) {
+                kill(static_cast<pid_t>(process.process), SIGKILL);
+            }
             kill(pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);
         }
@@ -110,7 +113,7 @@ TEST(ProcessSuspension, AProcessStoppedByAnotherIsLeftToIt) {
     Child player("sleep 60 & while :; do wait; done");
     const auto tree = treeOf(player.identity(), 2);
     ASSERT_EQ(tree.size(), 2u);
-    const PlayerIdentity child = tree.front();
+    const PlayerIdentity& child = tree.front();
     ASSERT_EQ(kill(static_cast<pid_t>(child.process), SIGSTOP), 0);
     ASSERT_TRUE(becomes(child.process, true));
 

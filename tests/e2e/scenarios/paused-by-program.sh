@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
-# paused-by-program  (native player) the listener pauses through the program's media controls
-#                    (Pause, then Play, on org.mpris.MediaPlayer2.velquist): the controls say
-#                    "Paused"; the stand-in, which offers no control of its own, is held by the
-#                    system meanwhile (its process stopped, state T) and goes on at Play; the
-#                    entry ends its time plus the pause later, the next keeps its time
+# paused-by-program  (native or mpv player) the listener pauses through the program's media
+#                    controls (Pause, then Play, on org.mpris.MediaPlayer2.velquist): the
+#                    controls say "Paused"; the player, which offers no control of its own, is
+#                    held by the system meanwhile (its process stopped, state T) and goes on at
+#                    Play; the entry ends its time plus the pause later, the next keeps its time
 #
-# CTest runs it as e2e_paused-by-program.
+# CTest runs it as e2e_paused-by-program and e2e_paused-by-program_mpv.
 # By hand (see tests/e2e/lib/run.sh):
 #   tests/support/with-x.sh --wm -- tests/e2e/scenarios/paused-by-program.sh --velquist PATH
-#       --standin PATH
+#       [--player mpv | --standin PATH]
 set -uo pipefail
 # shellcheck source=../lib/run.sh
 . "$(dirname "$(realpath "${BASH_SOURCE[0]}")")/../lib/run.sh"
@@ -23,10 +23,16 @@ process_state() {
 
 case_paused_by_program() {
   command -v playerctl >/dev/null || fail "paused-by-program needs playerctl"
-  [ "$player" = native ] || fail "paused-by-program needs the native stand-in"
+  # mpv takes up to two seconds to show its window on a busy machine: its entries are longer.
+  local -a entries=('first.spc,004' 'second.spc,002')
+  case $player in
+    native) ;;
+    mpv) entries=('first.spc,006' 'second.spc,004') ;;
+    *) fail "paused-by-program needs the native stand-in or mpv" ;;
+  esac
   spc_file first.spc
   spc_file second.spc
-  write_list "$list_dir/songs.spl" '\r\n' first.spc,004 second.spc,002
+  write_list "$list_dir/songs.spl" '\r\n' "${entries[@]}"
   start_velquist
   open_list "$list_dir/songs.spl"
   click_play
@@ -38,6 +44,8 @@ case_paused_by_program() {
     [ -n "$pid" ]
   }
   wait_for 10 "the first entry's player" first_player
+  # Should the case fail while the player is held, the cleanup lets it go on before it ends it.
+  hung_pids+=("$pid")
   sleep 1
 
   local pause_ms play_ms
@@ -59,7 +67,7 @@ case_paused_by_program() {
   wait_for 5 "the player's process to go on" going_on
   paused_ms[first.spc]=$((play_ms - pause_ms))
   note "played again after ${paused_ms[first.spc]} ms: the player's process goes on"
-  check_played first.spc,004 second.spc,002
+  check_played "${entries[@]}"
   close_velquist
 }
 
