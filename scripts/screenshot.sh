@@ -11,29 +11,52 @@
 #                                       the window with a list of 40 entries opened, the first
 #                                       played and the name box dropped down on it, into
 #                                       docs/screenshot-dropdown.png (-windows.png)
+#   scripts/screenshot.sh --paused [--windows] [BUILD_DIR]
+#                                       the window with a list of 3 entries opened, the first
+#                                       played for a few seconds and then paused (Ctrl+Space),
+#                                       into docs/screenshot-paused.png (-windows.png)
+# Entries play through a program registered for SPC files in a throw-away desktop (Linux) or
+# Wine prefix (Windows) of the picture's own, one that starts and ends at once: the window
+# counts an entry whose player has gone on to its time, and a pause holds the count.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 if [ "${1:-}" = "--under-x" ]; then
   # Second stage, run by with-x.sh: start the program, find its window, grab its frame.
-  program=$2 grab=$3 out=$4 dropdown=$5
+  program=$2 grab=$3 out=$4 mode=$5
   work=$(mktemp -d "${TMPDIR:-/tmp}/velquist-shot.XXXXXX")
-  list=$work/forty.spl
-  if [ "$dropdown" = 1 ]; then
-    for i in $(seq 1 40); do
-      name=$(printf 'Track %02d.spc' "$i")
-      : >"$work/$name"
-      printf '%s,%03d\r\n' "$name" $((90 + i * 3)) >>"$list"
-    done
-  fi
+  list=$work/list.spl
+  case "$mode" in
+    dropdown)
+      for i in $(seq 1 40); do
+        name=$(printf 'Track %02d.spc' "$i")
+        : >"$work/$name"
+        printf '%s,%03d\r\n' "$name" $((90 + i * 3)) >>"$list"
+      done
+      ;;
+    paused)
+      for entry in 'Title Screen.spc,090' 'Overworld.spc,135' 'Castle.spc,072'; do
+        : >"$work/${entry%,*}"
+        printf '%s\r\n' "$entry" >>"$list"
+      done
+      ;;
+  esac
   # The drop-down's twelve rows hang below the window.
   below=0
-  [ "$dropdown" = 1 ] && below=170
+  [ "$mode" = dropdown ] && below=170
   if [[ $program == *.exe ]]; then
     # A fresh Wine prefix of its own, gone afterwards.
     WINEPREFIX=$work/wine
     export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
     timeout 240 /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1
+    if [ "$mode" = paused ]; then
+      # SPC files open with a program that shows nothing and ends at once (Wine reads file
+      # types from the machine-wide classes).
+      /usr/lib/wine/wine64 reg add 'HKLM\Software\Classes\.spc' /ve /d Velquist.ShotPlayer /f \
+        >/dev/null 2>&1
+      /usr/lib/wine/wine64 reg add 'HKLM\Software\Classes\Velquist.ShotPlayer\shell\open\command' \
+        /ve /d '"C:\windows\system32\rundll32.exe" "%1"' /f >/dev/null 2>&1
+    fi
     /usr/lib/wine/wineserver -w
     list="Z:${list//\//\\}"
     /usr/lib/wine/wine64 "$program" >/dev/null 2>&1 &
@@ -51,8 +74,15 @@ if [ "${1:-}" = "--under-x" ]; then
     trap 'kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; rm -rf "$work"' EXIT
   fi
   window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Velquist$' | head -n1)
-  if [ "$dropdown" = 1 ]; then
-    click() { xdotool mousemove --sync --window "$window" "$1" "$2" click 1; }
+  click() { xdotool mousemove --sync --window "$window" "$1" "$2" click 1; }
+  # Other windows titled Velquist: its message boxes.
+  message_boxes() {
+    local box
+    for box in $(xdotool search --onlyvisible --name '^Velquist$'); do
+      if [ "$box" != "$window" ]; then echo "$box"; fi
+    done
+  }
+  open_list() {
     xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
     click 50 28 # Open Spc List
     dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^Open Spc List$' | head -n1)
@@ -61,15 +91,30 @@ if [ "${1:-}" = "--under-x" ]; then
     xdotool type --delay 5 "$list"
     xdotool key Return
     sleep 1.5
+  }
+  if [ "$mode" = dropdown ]; then
+    open_list
     click 150 28 # Play
     sleep 1.5
     # A message box, if any, is closed; then the name box's drop-down opens with F4.
-    for box in $(xdotool search --onlyvisible --name '^Velquist$'); do
-      [ "$box" != "$window" ] && xdotool windowactivate --sync "$box" key Return && sleep 0.5
+    for box in $(message_boxes); do
+      xdotool windowactivate --sync "$box" key Return && sleep 0.5
     done
     xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
     click 60 58 # into the name box
     xdotool key F4
+    sleep 1.5
+  elif [ "$mode" = paused ]; then
+    open_list
+    xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+    xdotool key ctrl+p # Play
+    sleep 4
+    if [ -n "$(message_boxes)" ]; then
+      echo "screenshot: the entry did not play (a message box is up)" >&2
+      exit 1
+    fi
+    xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+    xdotool key ctrl+space # Pause
     sleep 1.5
   fi
   # The window manager has framed the window once it has published the frame's extents.
@@ -94,9 +139,9 @@ if [ "${1:-}" = "--under-x" ]; then
   exit 0
 fi
 
-windows=0 dropdown=0 suffix=""
-if [ "${1:-}" = "--dropdown" ]; then
-  dropdown=1 suffix=-dropdown
+windows=0 mode=plain suffix=""
+if [ "${1:-}" = "--dropdown" ] || [ "${1:-}" = "--paused" ]; then
+  mode=${1#--} suffix=-${1#--}
   shift
 fi
 if [ "${1:-}" = "--windows" ]; then
@@ -114,7 +159,7 @@ if [ "$windows" = 1 ]; then
         -DCMAKE_BUILD_TYPE=Release >/dev/null
   cmake --build build-windows -j2 --target velquist
   exec tests/support/with-x.sh --wm -- bash "$0" --under-x "$PWD/build-windows/velquist.exe" \
-    "$build/tests/ui/velquist_grab_screen" "docs/screenshot$suffix-windows.png" "$dropdown"
+    "$build/tests/ui/velquist_grab_screen" "docs/screenshot$suffix-windows.png" "$mode"
 fi
 exec tests/support/with-x.sh --wm -- bash "$0" --under-x "$build/ui/qt/velquist" \
-  "$build/tests/ui/velquist_grab_screen" "docs/screenshot$suffix.png" "$dropdown"
+  "$build/tests/ui/velquist_grab_screen" "docs/screenshot$suffix.png" "$mode"
