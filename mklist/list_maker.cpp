@@ -1,8 +1,8 @@
 #include "mklist/list_maker.h"
 
+#include "mklist/play_time.h"
 #include "playlist/list_line.h"
 #include "playlist/list_name.h"
-#include "mklist/play_time.h"
 
 namespace velquist::mklist {
 namespace {

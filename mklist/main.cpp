@@ -3,10 +3,10 @@
 
 #include "core/natural_order.h"
 #include "mklist/list_maker.h"
-#include "playlist/list_name.h"
 #include "mklist/play_time.h"
 #include "mklist/spc_folder.h"
 #include "mklist/spc_length.h"
+#include "playlist/list_name.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

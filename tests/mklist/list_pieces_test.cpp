@@ -1,10 +1,10 @@
 // The Qt-free pieces of velquist-mklist: the time of a file, its line, which names can stand
 // in a list, and the list made of a folder's files.
 
-#include "playlist/list_line.h"
 #include "mklist/list_maker.h"
-#include "playlist/list_name.h"
 #include "mklist/play_time.h"
+#include "playlist/list_line.h"
+#include "playlist/list_name.h"
 
 #include <gtest/gtest.h>
 
