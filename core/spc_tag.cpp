@@ -173,7 +173,7 @@ SpcTag extendedTag(std::string_view file) {
                 break;
             }
         }
-        at += (length + 3) / 4 * 4;
+        at += std::uint64_t{(length + 3) / 4} * 4;
     }
     SpcTag tag;
     if (intro || loop) {

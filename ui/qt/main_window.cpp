@@ -128,6 +128,8 @@ MainWindow::MainWindow(System& system, QWidget* parent)
     addShortcuts();
     commandTimer_.setSingleShot(true);
     connect(&commandTimer_, &QTimer::timeout, this, &MainWindow::runCommands);
+    closeRetry_.setSingleShot(true);
+    connect(&closeRetry_, &QTimer::timeout, this, &QWidget::close);
 
     setAcceptDrops(true);
 
@@ -263,7 +265,7 @@ void MainWindow::entryPicked(std::size_t index) {
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (platform_.waiting()) {
         event->ignore();
-        QTimer::singleShot(kHeldRetryMilliseconds, this, &QWidget::close);
+        closeRetry_.start(kHeldRetryMilliseconds);
         return;
     }
     form_.closing();

@@ -96,6 +96,7 @@ private:
 
     CommandQueue commands_;
     QTimer commandTimer_; // runs the commands: at once, or again after a modal dialog
+    QTimer closeRetry_;   // closes the window once a handler's wait on another program is over
 };
 
 } // namespace velquist
