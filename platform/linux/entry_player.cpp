@@ -212,13 +212,27 @@ bool playLinuxPlayerAgain(const PlayerIdentity& launched) {
 
 std::vector<std::string> linuxPlayerControls(const PlayerIdentity& launched) {
     const EntryPlayer player = findLinuxEntryPlayer(launched);
-    const auto bus = player.found() ? SessionBus::connect() : nullptr;
+    const auto bus = player.found() || !launched.file.empty() ? SessionBus::connect() : nullptr;
     std::vector<std::string> connections;
     if (!bus) {
         return connections;
     }
-    for (MediaPlayer& control : controlsOf(*bus, player.process)) {
-        connections.push_back(std::move(control.connection));
+    if (player.found()) {
+        for (MediaPlayer& control : controlsOf(*bus, player.process)) {
+            connections.push_back(std::move(control.connection));
+        }
+    }
+    // The process the launch started may be a launcher that hands the file to a copy of the
+    // player already running, and ends once it has: the controls that play the file are the
+    // entry's player's, also while the launcher is still there.
+    if (connections.empty() && !launched.file.empty()) {
+        const std::vector<MediaPlayer> players = mediaPlayers(*bus);
+        const std::vector<bool> playing = playingFile(*bus, players, launched.file);
+        for (std::size_t i = 0; i < players.size(); ++i) {
+            if (playing[i]) {
+                connections.push_back(players[i].connection);
+            }
+        }
     }
     return connections;
 }

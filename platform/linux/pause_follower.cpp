@@ -88,10 +88,10 @@ public:
                                  "/org/freedesktop/DBus", followed_.application},
                                 [this](const std::string&, GVariant*) { lookUpSoon(); }));
         }
-        if (!followed_.known()) {
-            // A player handed the file is known by its track, which it names once it has it.
-            looking_.push_back(followControlsChanging(*bus_, lookAgain));
-        }
+        // A player handed the file is known by its track, which it names once it has it: also
+        // when the launch named a process, which may be a launcher that hands the file on to a
+        // copy of the player already running, and ends.
+        looking_.push_back(followControlsChanging(*bus_, lookAgain));
         lookUp();
     }
 

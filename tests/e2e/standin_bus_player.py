@@ -139,6 +139,7 @@ class Player:
                 self.url = uris[0]
                 self.file = Gio.File.new_for_uri(self.url).get_path()
                 self.set_status("Playing")
+                self.tell_track()
                 log("start %s %s %d" % (self.file, os.getcwd(), now_ms()))
         invocation.return_value(None)
 
@@ -177,6 +178,16 @@ class Player:
         if self.connection is None:
             return
         changed = {"PlaybackStatus": GLib.Variant("s", status)}
+        self.connection.emit_signal(None, "/org/mpris/MediaPlayer2",
+                                    "org.freedesktop.DBus.Properties", "PropertiesChanged",
+                                    GLib.Variant("(sa{sv}as)",
+                                                 ("org.mpris.MediaPlayer2.Player", changed, [])))
+
+    def tell_track(self):
+        """The new track, told on the bus as players tell it."""
+        if self.connection is None:
+            return
+        changed = {"Metadata": self.on_mpris_property(None, None, None, None, "Metadata")}
         self.connection.emit_signal(None, "/org/mpris/MediaPlayer2",
                                     "org.freedesktop.DBus.Properties", "PropertiesChanged",
                                     GLib.Variant("(sa{sv}as)",

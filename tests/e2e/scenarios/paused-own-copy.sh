@@ -14,7 +14,10 @@ set -uo pipefail
 # shellcheck source=../lib/run.sh
 . "$(dirname "$(realpath "${BASH_SOURCE[0]}")")/../lib/run.sh"
 
+# case_paused_own_copy [program|player]: paused through the program's media controls, or (with
+# "player") in the player itself, through its own control, as its window's Pause does.
 case_paused_own_copy() {
+  local from=${1:-program}
   command -v playerctl >/dev/null || fail "paused-own-copy needs playerctl"
   local control
   case $player in
@@ -46,9 +49,16 @@ case_paused_own_copy() {
   local pause_ms play_ms status=""
   status_is() { velquist_alive; status=$(playerctl --player="$control" status 2>&1); [ "$status" = "$1" ]; }
   pause_ms=$(now_ms)
-  mpris pause || fail "the media controls refused Pause"
+  if [ "$from" = player ]; then
+    playerctl --player="$control" pause || fail "the user's copy refused Pause"
+  else
+    mpris pause || fail "the media controls refused Pause"
+  fi
   wait_for 5 "the user's copy to say Paused (last: $status)" status_is Paused
-  note "the user's copy is paused through its control"
+  local says=""
+  program_paused() { velquist_alive; says=$(timeout 5 playerctl --player=velquist status 2>&1); [ "$says" = Paused ]; }
+  wait_for 5 "the program to say Paused (last: $says)" program_paused
+  note "the user's copy is paused through its control, and the program says Paused"
   local pid
   pid=$(pgrep -f -- "$bus_application|audacious" | head -n1)
   if [ -n "$pid" ] && [ "$(cut -d' ' -f3 "/proc/$pid/stat" 2>/dev/null)" = T ]; then
@@ -57,7 +67,11 @@ case_paused_own_copy() {
   sleep 3
   grep -q "^stop $list_dir/first.spc " "$log" && fail "the paused entry was stopped: $(cat "$log")"
   play_ms=$(now_ms)
-  mpris play || fail "the media controls refused Play"
+  if [ "$from" = player ]; then
+    playerctl --player="$control" play || fail "the user's copy refused Play"
+  else
+    mpris play || fail "the media controls refused Play"
+  fi
   wait_for 5 "the user's copy to play again (last: $status)" status_is Playing
   local paused=$((play_ms - pause_ms))
   note "played again after $paused ms"
