@@ -14,18 +14,20 @@ set -uo pipefail
 # notes.txt and the subfolder are not entries, and each entry's time is its tag's length plus
 # its fade, rounded up: 3 s and a fade of 1.5 s make 5 s.
 case_drops_folder() {
-  faded_spc_file track10.spc 0 001
-  faded_spc_file track2.spc 1500 003
-  printf 'notes\n' >"$list_dir/notes.txt"
-  mkdir -p "$list_dir/sub"
-  spc_file inner.spc "$list_dir/sub"
+  # A folder of its own: the cases run one after another share the list folder.
+  local game=$list_dir/game
+  mkdir -p "$game/sub"
+  faded_spc_file game/track10.spc 0 001
+  faded_spc_file game/track2.spc 1500 003
+  printf 'notes\n' >"$game/notes.txt"
+  spc_file inner.spc "$game/sub"
   [ -x "$dropper" ] || fail "drops-folder needs an executable --dropper"
   start_velquist
-  "$dropper" "$main_window" "$list_dir" >"$work/drop.out" 2>&1 ||
+  "$dropper" "$main_window" "$game" >"$work/drop.out" 2>&1 ||
     fail "the drop failed: $(cat "$work/drop.out")"
-  note "dropped $list_dir on the window"
+  note "dropped $game on the window"
   click_play
-  check_played track2.spc,005 track10.spc,001
+  check_played game/track2.spc,005 game/track10.spc,001
   close_velquist
 }
 

@@ -14,19 +14,19 @@ set -uo pipefail
 # The folder's SPC files in natural order, then the file given after it; all named from
 # their common folder (the list folder's parent), each for its tag's length and fade.
 case_handover_folder() {
-  mkdir -p "$list_dir/game"
-  faded_spc_file game/b10.spc 0 001
-  faded_spc_file game/b9.spc 0 002
+  mkdir -p "$list_dir/handed"
+  faded_spc_file handed/b10.spc 0 001
+  faded_spc_file handed/b9.spc 0 002
   faded_spc_file extra.spc 1500 001
   start_velquist
   # An option the program does not know is refused, and nothing is handed over: the entries
   # checked below are all there is.
   local refused_rc=0
   if [ "$program" = windows ]; then
-    timeout 30 "$wine" "$velquist" --no-fades "$(program_path "$list_dir/game")" \
+    timeout 30 "$wine" "$velquist" --no-fades "$(program_path "$list_dir/handed")" \
       >"$work/refused.out" 2>&1 || refused_rc=$?
   else
-    timeout 20 "$velquist" --no-fades "$list_dir/game" >"$work/refused.out" 2>&1 ||
+    timeout 20 "$velquist" --no-fades "$list_dir/handed" >"$work/refused.out" 2>&1 ||
       refused_rc=$?
   fi
   [ "$refused_rc" = 2 ] || fail "velquist --no-fades ended with $refused_rc: $(cat "$work/refused.out")"
@@ -37,17 +37,17 @@ case_handover_folder() {
     cd "$work/elsewhere" || exit 1
     [ -n "$keeper_fd" ] && exec {keeper_fd}>&-
     if [ "$program" = windows ]; then
-      exec timeout 30 "$wine" "$velquist" "$(program_path "$list_dir/game")" \
+      exec timeout 30 "$wine" "$velquist" "$(program_path "$list_dir/handed")" \
         "$(program_path "$list_dir/extra.spc")" >"$work/second.out" 2>&1
     fi
-    exec timeout 20 "$velquist" "$list_dir/game" "$list_dir/extra.spc"
+    exec timeout 20 "$velquist" "$list_dir/handed" "$list_dir/extra.spc"
   ) || second_rc=$?
   [ "$second_rc" = 0 ] || fail "the second start ended with $second_rc"
   sleep 0.5
   [ "$(windows_named '^Velquist$' | wc -l)" = 1 ] || fail "the second start showed a window"
   note "the second start handed over a folder and a file"
   click_play
-  check_played game/b9.spc,002 game/b10.spc,001 extra.spc,003
+  check_played handed/b9.spc,002 handed/b10.spc,001 extra.spc,003
   close_velquist
 }
 

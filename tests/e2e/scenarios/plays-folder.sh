@@ -14,14 +14,16 @@ set -uo pipefail
 # notes.txt and the subfolder are not entries, and each entry's time is its tag's length plus
 # its fade, rounded up: 3 s and a fade of 1.5 s make 5 s.
 case_plays_folder() {
-  faded_spc_file track10.spc 0 001
-  faded_spc_file track2.spc 1500 003
-  printf 'notes\n' >"$list_dir/notes.txt"
-  mkdir -p "$list_dir/sub"
-  spc_file inner.spc "$list_dir/sub"
-  start_velquist "$(program_path "$list_dir")"
+  # A folder of its own: the cases run one after another share the list folder.
+  local game=$list_dir/game
+  mkdir -p "$game/sub"
+  faded_spc_file game/track10.spc 0 001
+  faded_spc_file game/track2.spc 1500 003
+  printf 'notes\n' >"$game/notes.txt"
+  spc_file inner.spc "$game/sub"
+  start_velquist "$(program_path "$game")"
   click_play
-  check_played track2.spc,005 track10.spc,001
+  check_played game/track2.spc,005 game/track10.spc,001
   close_velquist
 }
 
