@@ -194,6 +194,10 @@ void dismiss(HWND box) {
 // handed them over.
 bool secondStart(const std::vector<std::wstring>& arguments, const std::wstring& directory = {}) {
     PROCESS_INFORMATION process = start(arguments, false, directory);
+    if (process.hProcess == nullptr) {
+        // Seen once under Wine on a busy machine: say why, for the next look.
+        std::printf("the second start could not be made: error %lu\n", GetLastError());
+    }
     const bool handedOver = ended(process, 30000);
     release(process);
     return handedOver;

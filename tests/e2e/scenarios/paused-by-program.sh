@@ -21,7 +21,13 @@ process_state() {
   echo "${stat%% *}"
 }
 
+# The window's Pause button (it reads Resume while paused), in the window's own coordinates.
+pause_button() { click_at 52 92; }
+
+# case_paused_by_program [controls|button]: paused and played again through the program's
+# media controls, or with the window's Pause/Resume button.
 case_paused_by_program() {
+  local through=${1:-controls}
   command -v playerctl >/dev/null || fail "paused-by-program needs playerctl"
   # mpv takes up to two seconds to show its window on a busy machine: its entries are longer.
   local -a entries=('first.spc,004' 'second.spc,002')
@@ -50,7 +56,11 @@ case_paused_by_program() {
 
   local pause_ms play_ms
   pause_ms=$(now_ms)
-  mpris pause || fail "the media controls refused Pause"
+  if [ "$through" = button ]; then
+    pause_button
+  else
+    mpris pause || fail "the media controls refused Pause"
+  fi
   held() { velquist_alive; [ "$(process_state "$pid")" = T ]; }
   wait_for 5 "the player's process to be stopped" held
   local status=""
@@ -62,7 +72,11 @@ case_paused_by_program() {
   held || fail "the player's process went on while paused"
   grep -q "^close $list_dir/first.spc " "$log" && fail "the paused entry was closed: $(cat "$log")"
   play_ms=$(now_ms)
-  mpris play || fail "the media controls refused Play"
+  if [ "$through" = button ]; then
+    pause_button
+  else
+    mpris play || fail "the media controls refused Play"
+  fi
   going_on() { velquist_alive; [ "$(process_state "$pid")" != T ]; }
   wait_for 5 "the player's process to go on" going_on
   paused_ms[first.spc]=$((play_ms - pause_ms))
