@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# drops-folder    a folder of SPC files dropped on the window plays as it is: its SPC
-#                 files in natural order, each for its own tag's length and fade
+# drops-folder    as plays-folder, but the folder is dropped on the window: its SPC files
+#                 play in natural order, each for its own tag's length and fade
 #
 # CTest runs it as e2e_drops-folder.
 # By hand (see tests/e2e/lib/run.sh):
@@ -10,26 +10,6 @@ set -uo pipefail
 # shellcheck source=../lib/run.sh
 . "$(dirname "$(realpath "${BASH_SOURCE[0]}")")/../lib/run.sh"
 
-# No list is written: the folder itself is dropped on the window, as from a file manager. track2 comes before track10,
-# notes.txt and the subfolder are not entries, and each entry's time is its tag's length plus
-# its fade, rounded up: 3 s and a fade of 1.5 s make 5 s.
-case_drops_folder() {
-  # A folder of its own: the cases run one after another share the list folder.
-  local game=$list_dir/game
-  mkdir -p "$game/sub"
-  faded_spc_file game/track10.spc 0 001
-  faded_spc_file game/track2.spc 1500 003
-  printf 'notes\n' >"$game/notes.txt"
-  spc_file inner.spc "$game/sub"
-  [ -x "$dropper" ] || fail "drops-folder needs an executable --dropper"
-  start_velquist
-  "$dropper" "$main_window" "$game" >"$work/drop.out" 2>&1 ||
-    fail "the drop failed: $(cat "$work/drop.out")"
-  note "dropped $game on the window"
-  click_play
-  check_played game/track2.spc,005 game/track10.spc,001
-  close_velquist
-}
-
-scenario drops-folder case_drops_folder
+load_scenario plays-folder
+scenario drops-folder case_plays_folder drop
 scenario_main "$@"

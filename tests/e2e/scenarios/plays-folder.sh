@@ -10,10 +10,13 @@ set -uo pipefail
 # shellcheck source=../lib/run.sh
 . "$(dirname "$(realpath "${BASH_SOURCE[0]}")")/../lib/run.sh"
 
-# No list is written: the folder itself is handed to Velquist. track2 comes before track10,
+# No list is written: the folder itself is handed to Velquist, on the command line or (with
+# "drop") dropped on the window, as from a file manager. track2 comes before track10,
 # notes.txt and the subfolder are not entries, and each entry's time is its tag's length plus
 # its fade, rounded up: 3 s and a fade of 1.5 s make 5 s.
+# case_plays_folder [command-line|drop]
 case_plays_folder() {
+  local how=${1:-command-line}
   # A folder of its own: the cases run one after another share the list folder.
   local game=$list_dir/game
   mkdir -p "$game/sub"
@@ -21,7 +24,15 @@ case_plays_folder() {
   faded_spc_file game/track2.spc 1500 003
   printf 'notes\n' >"$game/notes.txt"
   spc_file inner.spc "$game/sub"
-  start_velquist "$(program_path "$game")"
+  if [ "$how" = drop ]; then
+    [ -x "$dropper" ] || fail "dropping a folder needs an executable --dropper"
+    start_velquist
+    "$dropper" "$main_window" "$game" >"$work/drop.out" 2>&1 ||
+      fail "the drop failed: $(cat "$work/drop.out")"
+    note "dropped $game on the window"
+  else
+    start_velquist "$(program_path "$game")"
+  fi
   click_play
   check_played game/track2.spc,005 game/track10.spc,001
   close_velquist
