@@ -3,6 +3,8 @@
 // can be read; and the time an entry of the file plays.
 
 #include "core/spc_tag.h"
+#include "tests/support/spc_image.h"
+#include "tests/support/spc_tag_cases.h"
 
 #include <gtest/gtest.h>
 
@@ -18,95 +20,12 @@ namespace {
 
 using namespace std::string_view_literals;
 
-constexpr std::size_t kImageSize = 0x10200; // header, RAM, DSP registers, extra RAM
-
-// A whole SPC file of zeros but for its signature and tag flag, with fields poked in.
-class SpcImage {
-public:
-    explicit SpcImage(char flag = 26) : bytes_(kImageSize, '\0') {
-        put(0x00, "SNES-SPC700 Sound File Data v0.30");
-        put(0x21, "\x1A\x1A");
-        bytes_[0x23] = flag;
-        bytes_[0x24] = 30;
-    }
-
-    SpcImage& put(std::size_t offset, std::string_view data) {
-        if (bytes_.size() < offset + data.size()) {
-            bytes_.resize(offset + data.size(), '\0');
-        }
-        bytes_.replace(offset, data.size(), data);
-        return *this;
-    }
-
-    SpcImage& putLittleEndian(std::size_t offset, std::uint32_t value, std::size_t width) {
-        std::string data;
-        for (std::size_t k = 0; k < width; ++k) {
-            data += static_cast<char>((value >> (8 * k)) & 0xFF);
-        }
-        return put(offset, data);
-    }
-
-    // A text tag: play length, fade and date as they are written.
-    SpcImage& textTag(std::string_view seconds, std::string_view fade,
-                      std::string_view date = "12/13/2026") {
-        return put(0x9E, date).put(0xA9, seconds).put(0xAC, fade);
-    }
-
-    // A binary tag: the date as day, month and a 16-bit year; the play length in 3 bytes and
-    // the fade in 4.
-    SpcImage& binaryTag(std::uint32_t seconds, std::uint32_t fade, int day = 13, int month = 12,
-                        std::uint32_t year = 2026) {
-        putLittleEndian(0x9E, static_cast<std::uint32_t>(day), 1);
-        putLittleEndian(0x9F, static_cast<std::uint32_t>(month), 1);
-        putLittleEndian(0xA0, year, 2);
-        putLittleEndian(0xA9, seconds, 3);
-        return putLittleEndian(0xAC, fade, 4);
-    }
-
-    // The extended tag at its place: "xid6", the chunk size (the items' size unless given),
-    // then the items.
-    SpcImage& extendedTag(std::string_view items, std::optional<std::uint32_t> chunkSize = {}) {
-        put(kImageSize, "xid6");
-        putLittleEndian(kImageSize + 4,
-                        chunkSize.value_or(static_cast<std::uint32_t>(items.size())), 4);
-        return put(kImageSize + 8, items);
-    }
-
-    SpcImage& cut(std::size_t size) {
-        bytes_.resize(size);
-        return *this;
-    }
-
-    const std::string& bytes() const { return bytes_; }
-
-private:
-    std::string bytes_;
-};
-
-// An extended tag item's header: its id, its type and its 16-bit length field.
-std::string itemHeader(std::uint8_t id, std::uint8_t type, std::uint16_t length) {
-    return {static_cast<char>(id), static_cast<char>(type), static_cast<char>(length & 0xFF),
-            static_cast<char>(length >> 8)};
-}
-
-// An item holding `data`, padded to 4.
-std::string item(std::uint8_t id, std::uint8_t type, std::string_view data) {
-    std::string bytes = itemHeader(id, type, static_cast<std::uint16_t>(data.size()));
-    bytes += data;
-    bytes.resize((bytes.size() + 3) / 4 * 4, '\0');
-    return bytes;
-}
-
-std::string integerData(std::uint32_t value) {
-    return std::string{static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF),
-                       static_cast<char>((value >> 16) & 0xFF),
-                       static_cast<char>((value >> 24) & 0xFF)};
-}
-
-// The fade item of `ticks` (1/64000 s).
-std::string fadeItem(std::uint32_t ticks) {
-    return item(0x33, 4, integerData(ticks));
-}
+using test::fadeItem;
+using test::integerData;
+using test::item;
+using test::itemHeader;
+using test::SpcImage;
+constexpr std::size_t kImageSize = test::kSpcImageSize;
 
 struct FadeCase {
     const char* name;
@@ -251,52 +170,7 @@ TEST(SpcFadeTagCut, EveryCutThroughTheExtendedTagReadsWhatIsWhole) {
     }
 }
 
-std::string timingItem(std::uint8_t id, std::int64_t ms) {
-    return item(id, 4, integerData(static_cast<std::uint32_t>(ms * 64)));
-}
-
-struct TagCase {
-    const char* name;
-    std::string file;
-    std::optional<SpcTag> tag;
-    std::optional<int> entrySeconds; // nothing: the tag gives no length
-};
-
-void PrintTo(const TagCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-const TagCase kTagCases[] = {
-    {"TextLengthAndFade", SpcImage().textTag("003", "01500").bytes(), SpcTag{3000, 1500}, 5},
-    {"TextLengthWithoutFade", SpcImage().textTag("060", "").bytes(), SpcTag{60000, 0}, 60},
-    {"BinaryLengthAndFade", SpcImage().binaryTag(180, 10000).bytes(), SpcTag{180000, 10000}, 190},
-    {"BinaryLengthWithoutFade", SpcImage().binaryTag(90, 0).bytes(), SpcTag{90000, 0}, 90},
-    // The extended tag: the introduction, the loop as many times as its count, the end.
-    {"ExtendedLengthAndFadeWin",
-     SpcImage()
-         .textTag("060", "10000")
-         .extendedTag(timingItem(0x30, 2000) + timingItem(0x31, 1000) + itemHeader(0x35, 0, 2) +
-                      timingItem(0x33, 500))
-         .bytes(),
-     SpcTag{4000, 500}, 5},
-    {"ExtendedLoopWithoutCountPlaysOnce",
-     SpcImage().extendedTag(timingItem(0x30, 2000) + timingItem(0x31, 1000)).bytes(),
-     SpcTag{3000, 0}, 3},
-    {"ExtendedNegativeEnd",
-     SpcImage(27).extendedTag(timingItem(0x30, 3000) + timingItem(0x32, -1000)).bytes(),
-     SpcTag{2000, std::nullopt}, 2},
-    {"ExtendedFadeOnlyKeepsTheTextLength",
-     SpcImage().textTag("030", "01000").extendedTag(timingItem(0x33, 2000)).bytes(),
-     SpcTag{30000, 2000}, 32},
-    {"NoTag", SpcImage(27).bytes(), SpcTag{}, std::nullopt},
-    {"LengthOfZero", SpcImage().textTag("000", "01000").bytes(), SpcTag{0, 1000}, std::nullopt},
-    {"LengthAndFadeOver999Seconds", SpcImage().textTag("999", "05000").bytes(),
-     SpcTag{999000, 5000}, 999},
-    {"LongestBinaryLength", SpcImage().binaryTag(0xFFFFFF, 0).bytes(), SpcTag{UINT32_MAX, 0}, 999},
-    {"GarbageDigits", SpcImage().textTag("0x0", "10000").bytes(), SpcTag{}, std::nullopt},
-    {"ShorterThanItsHeader", SpcImage().textTag("060", "10000").cut(0xFF).bytes(), std::nullopt,
-     std::nullopt},
-};
+using test::TagCase;
 
 class SpcTagTable : public testing::TestWithParam<TagCase> {};
 
@@ -307,7 +181,7 @@ TEST_P(SpcTagTable, ReadsLengthAndFadeAndTheEntrysTime) {
     EXPECT_EQ(spcEntrySeconds(tag.value_or(SpcTag{})), c.entrySeconds);
 }
 
-INSTANTIATE_TEST_SUITE_P(SpcTag, SpcTagTable, testing::ValuesIn(kTagCases),
+INSTANTIATE_TEST_SUITE_P(SpcTag, SpcTagTable, testing::ValuesIn(test::spcTagCases()),
                          [](const testing::TestParamInfo<TagCase>& info) {
                              return std::string(info.param.name);
                          });

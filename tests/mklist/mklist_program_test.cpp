@@ -4,6 +4,7 @@
 #include "tests/mklist/mklist_run.h"
 #include "tests/mklist/spc_file.h"
 #include "tests/platform/temp_folder.h"
+#include "tests/support/spc_tag_cases.h"
 
 #include <gtest/gtest.h>
 
@@ -195,6 +196,36 @@ INSTANTIATE_TEST_SUITE_P(
                     "left out \"a,b.spc\": its name holds a comma, which ends a name in a list",
                     "none of the SPC files in FOLDER could be listed; no list written"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The tag reader's own table of tags, each file alone in a folder: the list gives each the
+// time the window gives it (150 s where the tag gives no length), and leaves out what is not
+// an SPC file.
+class MklistTagTable : public ::testing::TestWithParam<TagCase> {};
+
+TEST_P(MklistTagTable, WritesTheTimeTheWindowGives) {
+    const TagCase& c = GetParam();
+    TempFolder folder;
+    folder.writeFile("song.spc", c.file);
+    const Outcome result = mklist({argument(folder.path())});
+    const Lines got = reports(result.err, folder.path());
+    if (!c.tag) {
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_NE(std::find(got.begin(), got.end(), "left out \"song.spc\": not an SPC file"),
+                  got.end());
+        return;
+    }
+    const std::string seconds = std::to_string(c.entrySeconds.value_or(150));
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, "song.spc," + std::string(3 - seconds.size(), '0') + seconds + "\r\n");
+    // Only a time past what a list holds is reported, and it is written as 999.
+    for (const std::string& line : got) {
+        EXPECT_NE(line.find(kCapped), std::string::npos) << line;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tags, MklistTagTable, ::testing::ValuesIn(spcTagCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Mklist, AMissingFolderWritesNothing) {
     TempFolder folder;

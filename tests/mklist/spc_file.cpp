@@ -16,7 +16,7 @@ void put(std::string& bytes, std::size_t offset, std::string_view text) {
 
 } // namespace
 
-std::string spcFile(const SpcTag& tag) {
+std::string spcFile(const WrittenTag& tag) {
     std::string bytes(kFileSize, '\0');
     put(bytes, 0x00, "SNES-SPC700 Sound File Data v0.30");
     put(bytes, 0x21, "\x1A\x1A");

@@ -8,7 +8,7 @@
 
 namespace velquist::test {
 
-struct SpcTag {
+struct WrittenTag {
     bool present = true;             // an ID666 tag at all
     std::string lengthText;          // the length in seconds as text ("095"); empty: none
     std::optional<int> binaryLength; // the length written as a binary number instead
@@ -16,7 +16,7 @@ struct SpcTag {
 };
 
 // The bytes of an SPC file with `tag`.
-std::string spcFile(const SpcTag& tag);
+std::string spcFile(const WrittenTag& tag);
 
 // A tagged file whose text gives `seconds` as three digits ("095"), and `fadeMs` as its fade.
 std::string spcFileOfSeconds(int seconds, int fadeMs = 0);

@@ -64,7 +64,7 @@ spc_file() {
 }
 
 # tagged_spc_file NAME TTT: the same silent SPC file, with an ID666 tag whose length (at
-# 0xA9) is the text TTT, as libgme reads it.
+# 0xA9) is the text TTT, as the tag reader reads it.
 tagged_spc_file() {
   spc_file "$1"
   local file=$list_dir/$1

@@ -67,7 +67,14 @@ click_at() {
 # type_into_open_dialog PATH: clicks "Open Spc List", types PATH into the dialog and presses
 # Return.
 type_into_open_dialog() {
-  local path=$1 dialog=""
+  type_text_into_open_dialog "$(program_path "$1")"
+  note "typed $1"
+}
+
+# type_text_into_open_dialog TEXT: the same with TEXT as it stands (several names, each in
+# double quotes, choose several files).
+type_text_into_open_dialog() {
+  local text=$1 dialog=""
   click_at 50 28
   dialog_shown() {
     velquist_alive
@@ -76,9 +83,8 @@ type_into_open_dialog() {
   }
   wait_for 15 "the dialog \"Open Spc List\"" dialog_shown
   focus_window "$dialog"
-  xdotool type --delay 5 "$(program_path "$path")"
+  xdotool type --delay 5 "$text"
   xdotool key Return
-  note "typed $path"
 }
 
 # open_list PATH: opens the list PATH through the dialog, which closes.
@@ -88,9 +94,13 @@ open_list() {
     return
   fi
   type_into_open_dialog "$1"
+  await_open_dialog_closed
+  note "opened $1"
+}
+
+await_open_dialog_closed() {
   dialog_gone() { [ -z "$(windows_named '^Open Spc List$')" ]; }
   wait_for 10 "the dialog to close after Return" dialog_gone
-  note "opened $1"
 }
 
 click_play() {

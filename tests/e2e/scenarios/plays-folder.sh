@@ -14,7 +14,9 @@ set -uo pipefail
 # "drop") dropped on the window, as from a file manager. track2 comes before track10,
 # notes.txt and the subfolder are not entries, and each entry's time is its tag's length plus
 # its fade, rounded up: 3 s and a fade of 1.5 s make 5 s.
-# case_plays_folder [command-line|drop]
+# With "dialog" two of its files are chosen together in the Open dialog, and play in the order
+# they were given, not in natural order.
+# case_plays_folder [command-line|drop|dialog]
 case_plays_folder() {
   local how=${1:-command-line}
   # A folder of its own: the cases run one after another share the list folder.
@@ -30,6 +32,16 @@ case_plays_folder() {
     "$dropper" "$main_window" "$game" >"$work/drop.out" 2>&1 ||
       fail "the drop failed: $(cat "$work/drop.out")"
     note "dropped $game on the window"
+  elif [ "$how" = dialog ]; then
+    start_velquist
+    type_text_into_open_dialog \
+      "\"$(program_path "$game/track10.spc")\" \"$(program_path "$game/track2.spc")\""
+    await_open_dialog_closed
+    note "chose track10.spc and track2.spc in the dialog"
+    click_play
+    check_played game/track10.spc,001 game/track2.spc,005
+    close_velquist
+    return
   else
     start_velquist "$(program_path "$game")"
   fi
