@@ -150,15 +150,35 @@ close_velquist() {
   else
     wmctrl -i -c "$main_window"
   fi
-  local pid=$velquist_pid
+  local pid=$velquist_pid closed_ms
+  closed_ms=$(now_ms)
   velquist_ended() { ! kill -0 "$pid" 2>/dev/null; }
-  wait_for 20 "velquist to end after its window was closed" velquist_ended
+  if ! within 20 velquist_ended; then
+    show_threads "$pid" >&2
+    fail "timed out after 20s waiting for velquist to end after its window was closed"
+  fi
+  note "velquist ended $(($(now_ms) - closed_ms)) ms after its window was asked to close"
   velquist_pid=""
   # A program that the desktop started is not this shell's child: its exit code is not seen.
   [ "$velquist_is_child" = 1 ] || return
   wait "$pid"
   local rc=$?
   [ "$rc" -eq 0 ] || fail "velquist ended with exit code $rc"
+}
+
+# show_threads PID: what each thread of the process PID is doing, for a program that does not
+# end: its name, state and kernel wait, and its stack where gdb is at hand.
+show_threads() {
+  echo "---- threads of $1"
+  local task
+  for task in /proc/"$1"/task/*; do
+    printf '%s %s %s %s\n' "${task##*/}" "$(cat "$task/comm" 2>/dev/null)" \
+      "$(cut -d' ' -f3 "$task/stat" 2>/dev/null)" "$(cat "$task/wchan" 2>/dev/null)"
+  done
+  if command -v gdb >/dev/null; then
+    timeout 60 gdb -p "$1" -batch -nx -ex "thread apply all bt" 2>/dev/null |
+      grep -E '^(Thread|#)'
+  fi
 }
 
 # expect_message_box WHAT: a message box titled "Velquist", owned by the main window, is shown;
