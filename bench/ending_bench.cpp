@@ -18,6 +18,7 @@
 #include <gio/gio.h>
 
 #include "platform/platform.h"
+#include "tests/platform/private_bus.h"
 #include "ui/qt/main_window.h"
 
 #include <QApplication>
@@ -87,7 +88,7 @@ std::vector<pid_t> startHungPeers(const char* self, int count) {
         if (child < 0 || waitpid(child, &status, WUNTRACED) != child || !WIFSTOPPED(status)) {
             std::fprintf(stderr, "a hung program could not be started\n");
             endPeers(peers);
-            kill(busProcess, SIGTERM);
+            velquist::test::endPrivateSessionBus(busProcess);
             std::exit(1);
         }
         peers.push_back(child);
@@ -200,29 +201,17 @@ void run(const char* self, System& native, const std::string& list, int hung) {
     std::fflush(stdout);
 }
 
-// A session bus of the bench's own, ended when the bench ends.
-pid_t startBus() {
-    FILE* daemon = popen("dbus-daemon --session --fork --print-address=1 --print-pid=1", "r");
-    char address[512] = {};
-    char pid[32] = {};
-    if (daemon == nullptr || std::fgets(address, sizeof address, daemon) == nullptr ||
-        std::fgets(pid, sizeof pid, daemon) == nullptr) {
-        std::fprintf(stderr, "no session bus could be started\n");
-        std::exit(1);
-    }
-    pclose(daemon);
-    address[std::strcspn(address, "\n")] = '\0';
-    setenv("DBUS_SESSION_BUS_ADDRESS", address, 1);
-    return static_cast<pid_t>(std::atol(pid));
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
     if (argc == 3 && std::strcmp(argv[1], "--hung-peer") == 0) {
         return hungPeer(argv[2]);
     }
-    busProcess = startBus();
+    busProcess = velquist::test::startPrivateSessionBus();
+    if (busProcess == 0) {
+        std::fprintf(stderr, "no session bus could be started\n");
+        return 1;
+    }
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
@@ -252,6 +241,6 @@ int main(int argc, char* argv[]) {
     }
     std::remove(list.c_str());
     rmdir(folder);
-    kill(busProcess, SIGTERM);
+    velquist::test::endPrivateSessionBus(busProcess);
     return 0;
 }

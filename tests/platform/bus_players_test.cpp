@@ -8,6 +8,7 @@
 #include "platform/linux/entry_player.h"
 #include "platform/linux/process/process_tree.h"
 #include "temp_folder.h"
+#include "tests/platform/private_bus.h"
 
 #include <gio/gio.h>
 #include <gtest/gtest.h>
@@ -73,30 +74,16 @@ int playerPart(const char* url, const std::vector<std::string>& names) {
     return 0;
 }
 
-// A session bus of the test's own, for the whole test program.
+// The session bus of the test program's own.
 pid_t busProcess = 0;
-
-void startBus() {
-    FILE* daemon = popen("dbus-daemon --session --fork --print-address=1 --print-pid=1", "r");
-    char address[512] = {};
-    char pid[32] = {};
-    ASSERT_NE(daemon, nullptr);
-    ASSERT_NE(std::fgets(address, sizeof address, daemon), nullptr);
-    ASSERT_NE(std::fgets(pid, sizeof pid, daemon), nullptr);
-    pclose(daemon);
-    address[std::strcspn(address, "\n")] = '\0';
-    setenv("DBUS_SESSION_BUS_ADDRESS", address, 1);
-    busProcess = static_cast<pid_t>(std::atol(pid));
-}
 
 class BusPlayers : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { startBus(); }
-    static void TearDownTestSuite() {
-        if (busProcess > 0) {
-            kill(busProcess, SIGTERM);
-        }
+    static void SetUpTestSuite() {
+        busProcess = test::startPrivateSessionBus();
+        ASSERT_NE(busProcess, 0) << "no session bus could be started";
     }
+    static void TearDownTestSuite() { test::endPrivateSessionBus(busProcess); }
 
     void TearDown() override {
         for (const pid_t child : children_) {

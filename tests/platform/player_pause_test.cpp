@@ -16,6 +16,8 @@
 #include "platform/linux/process/process_tree.h"
 #include "platform/system.h"
 #include "temp_folder.h"
+#include "tests/platform/private_bus.h"
+#include "tests/platform/shell_child.h"
 
 #include <gio/gio.h>
 #include <glib-unix.h>
@@ -45,6 +47,8 @@ namespace velquist::linux_backend {
 namespace {
 
 using namespace std::chrono_literals;
+using test::becomesStopped;
+using test::processState;
 
 // --- The player's part ---------------------------------------------------------------------
 
@@ -151,30 +155,6 @@ int playerPart(int argc, char** argv) {
 
 // --- The test's side -------------------------------------------------------------------------
 
-// A session bus of the test's own, for the whole test program.
-pid_t busProcess = 0;
-
-void startBus() {
-    FILE* daemon = popen("dbus-daemon --session --fork --print-address=1 --print-pid=1", "r");
-    char address[512] = {};
-    char pid[32] = {};
-    ASSERT_NE(daemon, nullptr);
-    ASSERT_NE(std::fgets(address, sizeof address, daemon), nullptr);
-    ASSERT_NE(std::fgets(pid, sizeof pid, daemon), nullptr);
-    pclose(daemon);
-    address[std::strcspn(address, "\n")] = '\0';
-    setenv("DBUS_SESSION_BUS_ADDRESS", address, 1);
-    busProcess = static_cast<pid_t>(std::atol(pid));
-}
-
-// The process's state letter from /proc/PID/stat ('T' while stopped), or '?' when it is gone.
-char stateOf(std::uint64_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const std::size_t nameEnd = text.rfind(')');
-    return nameEnd != std::string::npos && nameEnd + 2 < text.size() ? text[nameEnd + 2] : '?';
-}
-
 // Waits, a few seconds at most, until `holds` holds.
 template <typename Condition> bool eventually(Condition holds) {
     for (int i = 0; i < 250; ++i) {
@@ -184,10 +164,6 @@ template <typename Condition> bool eventually(Condition holds) {
         std::this_thread::sleep_for(20ms);
     }
     return holds();
-}
-
-bool becomes(std::uint64_t pid, bool stopped) {
-    return eventually([&] { return (stateOf(pid) == 'T') == stopped; });
 }
 
 // The window as the system sees it: waits by running the call at once, and notes what it is
@@ -234,14 +210,16 @@ private:
     bool gone_ = false;
 };
 
+// The session bus of the test program's own.
+pid_t busProcess = 0;
+
 class PauseOnLinux : public testing::Test {
 protected:
-    static void SetUpTestSuite() { startBus(); }
-    static void TearDownTestSuite() {
-        if (busProcess > 0) {
-            kill(busProcess, SIGTERM);
-        }
+    static void SetUpTestSuite() {
+        busProcess = test::startPrivateSessionBus();
+        ASSERT_NE(busProcess, 0) << "no session bus could be started";
     }
+    static void TearDownTestSuite() { test::endPrivateSessionBus(busProcess); }
 
     void SetUp() override {
         system_ = makeNativeSystem();
@@ -380,9 +358,9 @@ TEST_P(PausingAPlayer, PausesByTheFirstMeansThatWorksAndPlaysAgain) {
     }
     for (const PlayerIdentity& process : tree) {
         if (how == PlayerPause::Suspended) {
-            EXPECT_TRUE(becomes(process.process, true)) << "process " << process.process;
+            EXPECT_TRUE(becomesStopped(process.process, true)) << "process " << process.process;
         } else {
-            EXPECT_NE(stateOf(process.process), 'T') << "process " << process.process;
+            EXPECT_NE(processState(process.process), 'T') << "process " << process.process;
         }
     }
 
@@ -391,7 +369,7 @@ TEST_P(PausingAPlayer, PausesByTheFirstMeansThatWorksAndPlaysAgain) {
         EXPECT_EQ(statusOf(name), "Playing");
     }
     for (const PlayerIdentity& process : tree) {
-        EXPECT_TRUE(becomes(process.process, false)) << "process " << process.process;
+        EXPECT_TRUE(becomesStopped(process.process, false)) << "process " << process.process;
     }
 }
 
@@ -423,11 +401,11 @@ TEST_P(HeldPlayer, GoesOnAgain) {
     const auto tree = processTree(launched);
     ASSERT_EQ(players().pausePlayer(launched), PlayerPause::Suspended);
     for (const PlayerIdentity& process : tree) {
-        ASSERT_TRUE(becomes(process.process, true));
+        ASSERT_TRUE(becomesStopped(process.process, true));
     }
     GetParam().letGo(system_, launched);
     for (const PlayerIdentity& process : tree) {
-        EXPECT_TRUE(becomes(process.process, false)) << "process " << process.process;
+        EXPECT_TRUE(becomesStopped(process.process, false)) << "process " << process.process;
     }
 }
 

@@ -5,125 +5,65 @@
 
 #include "platform/linux/process/process_suspension.h"
 #include "platform/linux/process/process_tree.h"
+#include "tests/platform/shell_child.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
-#include <fstream>
 #include <functional>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace velquist::linux_backend {
 namespace {
 
 using namespace std::chrono_literals;
-
-// A shell command run as a child of the test; killed with what it started (stopped processes
-// too) and reaped when it goes, so that nothing outlives the test.
-class Child {
-public:
-    explicit Child(const char* command) {
-        const char* argv[] = {"/bin/sh", "-c", command, nullptr};
-        if (posix_spawn(&pid_, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) !=
-            0) {
-            pid_ = 0;
-        }
-    }
-    ~Child() {
-        if (pid_ > 0) {
-            for (const PlayerIdentity& process : processTree(identity())) {
-                kill(static_cast<pid_t>(process.process), SIGKILL);
-            }
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-
-    pid_t pid() const { return pid_; }
-    PlayerIdentity identity() const { return identifyProcess(pid_); }
-
-private:
-    pid_t pid_ = 0;
-};
-
-// The process's state letter from /proc/PID/stat ('T' while stopped), or '?' when it is gone.
-char stateOf(std::uint64_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const std::size_t nameEnd = text.rfind(')');
-    return nameEnd != std::string::npos && nameEnd + 2 < text.size() ? text[nameEnd + 2] : '?';
-}
-
-// Whether the process reaches the state (`stopped` or not) within a few seconds: a signal is
-// taken a moment after it is sent.
-bool becomes(std::uint64_t pid, bool stopped) {
-    for (int i = 0; i < 250; ++i) {
-        if ((stateOf(pid) == 'T') == stopped) {
-            return true;
-        }
-        std::this_thread::sleep_for(20ms);
-    }
-    return false;
-}
-
-// The processes of `root`'s tree, waited for until the shell has started its children.
-std::vector<PlayerIdentity> treeOf(const PlayerIdentity& root, std::size_t size) {
-    std::vector<PlayerIdentity> tree;
-    for (int i = 0; i < 250 && tree.size() < size; ++i) {
-        tree = processTree(root);
-        std::this_thread::sleep_for(20ms);
-    }
-    return tree;
-}
+using test::becomesStopped;
+using test::processState;
+using test::ShellChild;
+using test::treeOf;
 
 // A player that started two processes, and waits on after they end.
 constexpr const char* kPlayerTree = "sleep 60 & sleep 60 & while :; do wait; done";
 
 TEST(ProcessSuspension, StopsTheWholeTreeAndContinuesIt) {
-    Child player(kPlayerTree);
-    Child bystander("exec sleep 60");
+    ShellChild player(kPlayerTree);
+    ShellChild bystander("exec sleep 60");
     const auto tree = treeOf(player.identity(), 3);
     ASSERT_EQ(tree.size(), 3u);
 
     const std::vector<PlayerIdentity> stopped = stopProcessTree(player.identity());
     EXPECT_EQ(stopped.size(), 3u);
     for (const PlayerIdentity& process : tree) {
-        EXPECT_TRUE(becomes(process.process, true)) << "process " << process.process;
+        EXPECT_TRUE(becomesStopped(process.process, true)) << "process " << process.process;
     }
-    EXPECT_NE(stateOf(bystander.pid()), 'T');
+    EXPECT_NE(processState(bystander.pid()), 'T');
 
     continueProcesses(stopped);
     for (const PlayerIdentity& process : tree) {
-        EXPECT_TRUE(becomes(process.process, false)) << "process " << process.process;
+        EXPECT_TRUE(becomesStopped(process.process, false)) << "process " << process.process;
     }
 }
 
 // A process of the tree that someone else had stopped is not taken as stopped here, and so is
 // not continued with the rest: it stays stopped for whoever stopped it.
 TEST(ProcessSuspension, AProcessStoppedByAnotherIsLeftToIt) {
-    Child player("sleep 60 & while :; do wait; done");
+    ShellChild player("sleep 60 & while :; do wait; done");
     const auto tree = treeOf(player.identity(), 2);
     ASSERT_EQ(tree.size(), 2u);
     const PlayerIdentity& child = tree.front();
     ASSERT_EQ(kill(static_cast<pid_t>(child.process), SIGSTOP), 0);
-    ASSERT_TRUE(becomes(child.process, true));
+    ASSERT_TRUE(becomesStopped(child.process, true));
 
     const std::vector<PlayerIdentity> stopped = stopProcessTree(player.identity());
     ASSERT_EQ(stopped.size(), 1u);
     EXPECT_EQ(stopped.front(), player.identity());
     continueProcesses(stopped);
-    EXPECT_TRUE(becomes(player.pid(), false));
+    EXPECT_TRUE(becomesStopped(player.pid(), false));
     std::this_thread::sleep_for(100ms);
-    EXPECT_EQ(stateOf(child.process), 'T');
+    EXPECT_EQ(processState(child.process), 'T');
 }
 
 // The number names another process now (another start time): it is neither stopped nor
@@ -137,17 +77,17 @@ struct ReusedCase {
 class ReusedNumber : public testing::TestWithParam<ReusedCase> {};
 
 TEST_P(ReusedNumber, IsLeftAlone) {
-    Child other("exec sleep 60");
+    ShellChild other("exec sleep 60");
     ASSERT_TRUE(other.identity().known());
     if (GetParam().stoppedBefore) {
         ASSERT_EQ(kill(other.pid(), SIGSTOP), 0);
-        ASSERT_TRUE(becomes(other.pid(), true));
+        ASSERT_TRUE(becomesStopped(other.pid(), true));
     }
     PlayerIdentity formerPlayer = other.identity();
     formerPlayer.startTime -= 1;
     GetParam().act(formerPlayer);
     std::this_thread::sleep_for(200ms);
-    EXPECT_EQ(stateOf(other.pid()) == 'T', GetParam().stoppedBefore);
+    EXPECT_EQ(processState(other.pid()) == 'T', GetParam().stoppedBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(Processes, ReusedNumber,
@@ -174,23 +114,23 @@ TEST(ProcessSuspension, TheProgramItselfIsNeverStopped) {
 // Each entry's processes go on when that entry is let go, and no other's; whatever is still
 // held goes on when the holds go (the program ends).
 TEST(HeldPlayers, LetsGoOneEntryAndAllThatAreLeftWhenTheyGo) {
-    Child first("exec sleep 60");
-    Child second("exec sleep 60");
+    ShellChild first("exec sleep 60");
+    ShellChild second("exec sleep 60");
     const PlayerIdentity firstEntry{1, 1};
     const PlayerIdentity secondEntry{2, 2};
     {
         HeldPlayers held;
         ASSERT_TRUE(held.hold(firstEntry, first.identity()));
         ASSERT_TRUE(held.hold(secondEntry, second.identity()));
-        ASSERT_TRUE(becomes(first.pid(), true));
-        ASSERT_TRUE(becomes(second.pid(), true));
+        ASSERT_TRUE(becomesStopped(first.pid(), true));
+        ASSERT_TRUE(becomesStopped(second.pid(), true));
 
         held.letGo(firstEntry);
-        EXPECT_TRUE(becomes(first.pid(), false));
+        EXPECT_TRUE(becomesStopped(first.pid(), false));
         std::this_thread::sleep_for(100ms);
-        EXPECT_EQ(stateOf(second.pid()), 'T');
+        EXPECT_EQ(processState(second.pid()), 'T');
     }
-    EXPECT_TRUE(becomes(second.pid(), false));
+    EXPECT_TRUE(becomesStopped(second.pid(), false));
 }
 
 } // namespace

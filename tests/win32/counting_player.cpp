@@ -12,6 +12,8 @@
 // windows.h first: the header below builds on its types.
 #include <shellapi.h>
 
+#include "../support/win32_player_window.h"
+
 #include <cstdio>
 #include <string>
 
@@ -54,24 +56,6 @@ void startCounting(const std::wstring& path) {
     static Counter counter;
     counter.path = path;
     CloseHandle(CreateThread(nullptr, 0, count, &counter, 0, nullptr));
-}
-
-LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_CLOSE:
-        DestroyWindow(window);
-        return 0;
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
-    default:
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-}
-
-std::wstring fileNameOf(const std::wstring& path) {
-    const std::size_t separator = path.find_last_of(L"\\/");
-    return separator == std::wstring::npos ? path : path.substr(separator + 1);
 }
 
 int runChild(const std::wstring& file, DWORD parent) {
@@ -117,22 +101,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     // Ends by itself at the latest after its longest life.
     SetTimer(nullptr, 0, kLongestLifeMs, [](HWND, UINT, UINT_PTR, DWORD) { ExitProcess(0); });
 
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = windowProc;
-    windowClass.hInstance = instance;
-    windowClass.lpszClassName = kWindowClass;
-    RegisterClassW(&windowClass);
-    const std::wstring title = fileNameOf(file) + L" - Counting";
-    const HWND window =
-        CreateWindowExW(0, kWindowClass, title.c_str(), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                        CW_USEDEFAULT, 300, 100, nullptr, nullptr, instance, nullptr);
-    if (window == nullptr) {
-        return 1;
-    }
-    ShowWindow(window, showCommand);
-    MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        DispatchMessageW(&message);
-    }
-    return 0;
+    return velquist::standin::runPlayerWindow(instance, kWindowClass, file, L"Counting", {300, 100},
+                                              showCommand);
 }

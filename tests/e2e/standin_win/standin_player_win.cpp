@@ -13,6 +13,8 @@
 // windows.h first: the headers below build on its types.
 #include <shellapi.h>
 
+#include "../../support/win32_player_window.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -47,11 +49,6 @@ std::int64_t unixTimeMs() {
     // FILETIME counts 100 ns steps from 1601-01-01; the Unix epoch is 11644473600 s later.
     constexpr std::uint64_t kUnixEpochTicks = 116444736000000000ULL;
     return static_cast<std::int64_t>((ticks - kUnixEpochTicks) / 10000);
-}
-
-std::wstring fileNameOf(const std::wstring& path) {
-    const std::size_t separator = path.find_last_of(L"\\/");
-    return separator == std::wstring::npos ? path : path.substr(separator + 1);
 }
 
 std::wstring currentDirectory() {
@@ -102,20 +99,6 @@ void appendLine(const std::string& line) {
     CloseHandle(log);
 }
 
-LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_CLOSE:
-        appendLine("close " + utf8(session.file) + " " + std::to_string(unixTimeMs()));
-        DestroyWindow(window);
-        return 0;
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
-    default:
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-}
-
 } // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
@@ -131,27 +114,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     appendLine("start " + utf8(session.file) + " " + utf8(currentDirectory()) + " " +
                std::to_string(unixTimeMs()));
 
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = windowProc;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    windowClass.lpszClassName = kWindowClass;
-    RegisterClassW(&windowClass);
-
-    const std::wstring title = fileNameOf(session.file) + L" - WinSPC";
-    const HWND window =
-        CreateWindowExW(0, kWindowClass, title.c_str(), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                        CW_USEDEFAULT, 360, 120, nullptr, nullptr, instance, nullptr);
-    if (window == nullptr) {
-        return 1;
-    }
-    ShowWindow(window, showCommand);
-
-    MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-    return 0;
+    velquist::standin::onClose = [] {
+        appendLine("close " + utf8(session.file) + " " + std::to_string(unixTimeMs()));
+    };
+    return velquist::standin::runPlayerWindow(instance, kWindowClass, session.file, L"WinSPC",
+                                              {360, 120}, showCommand);
 }
