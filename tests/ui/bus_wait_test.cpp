@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 using namespace velquist;
@@ -28,23 +29,42 @@ namespace {
 
 constexpr int kShortTick = 20; // ms
 
-// The system whose search for the entry's player hangs, as a call to a player on the bus
-// that never answers would, until the test lets it go (or long after any deadline). Like the
-// real system's, the search waits through the window's way to wait.
-class HungSystem : public RecordingPlatform {
-public:
+// What a hung search and the test share: the search may outlive the window and the system.
+struct Hang {
     std::atomic<int> searches{0};
     std::atomic<bool> letGo{false};
+    std::atomic<bool> ended{false};
+};
+
+// The system whose search for the entry's player hangs, as a call to a player on the bus
+// that never answers would, until the test lets it go (or long after any deadline). Like the
+// real system's, the search waits through the window's way to wait, and keeps what it touches
+// itself.
+class HungSystem : public RecordingPlatform {
+public:
+    const std::shared_ptr<Hang> hang = std::make_shared<Hang>();
     Waiting* waiting = nullptr;
+
+    ~HungSystem() override {
+        hang->letGo = true;
+        // The search ends before the test program does.
+        while (hang->searches > 0 && !hang->ended) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    HungSystem() = default;
+    HungSystem(const HungSystem&) = delete;
+    HungSystem& operator=(const HungSystem&) = delete;
 
     void setWindowHost(WindowHost* window) override { waiting = window; }
 
     EntryPlayer findEntryPlayer(const PlayerIdentity& launched) override {
-        return awaitAnswer(waiting, EntryPlayer{}, [this, launched] {
-            ++searches;
-            for (int i = 0; i < 300 && !letGo; ++i) {
+        return awaitAnswer(waiting, EntryPlayer{}, [hang = hang, launched] {
+            ++hang->searches;
+            for (int i = 0; i < 3000 && !hang->letGo; ++i) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
+            hang->ended = true;
             // Found, had it answered in time.
             return EntryPlayer{launched, true};
         });
@@ -86,15 +106,16 @@ void BusWaitTest::endingWithAHungPlayerKeepsTheWindowRunning() {
 
     QVERIFY(ranWhileWaiting);
     // The clock ticked on during the wait, but no tick began a second ending.
-    QCOMPARE(system.searches.load(), 1);
+    QCOMPARE(system.hang->searches.load(), 1);
     // The player's answer did not come in time: nothing was found, nothing asked to end.
     QVERIFY(system.endings.empty());
     QVERIFY(!window.platform().waiting());
-    system.letGo = true;
+    system.hang->letGo = true;
 }
 
-// The window and its platform go while the call still runs on its thread: the call ends on
-// its own and touches nothing of theirs.
+// The window and its platform go while the call still runs on its thread: the program does
+// not wait for a call that never answers to end, and the call, when it ends on its own,
+// touches nothing of theirs.
 void BusWaitTest::windowGoesWhileAHungCallRuns() {
     HungSystem system;
     {
@@ -102,9 +123,11 @@ void BusWaitTest::windowGoesWhileAHungCallRuns() {
         setUpEntry(system, window);
         QTest::mouseClick(&button(window, "cmdPlay"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!control<QTimer>(window, "Timer1").isActive(), 5000);
-        QCOMPARE(system.searches.load(), 1);
+        QCOMPARE(system.hang->searches.load(), 1);
     }
-    system.letGo = true;
+    QVERIFY(!system.hang->ended);
+    system.hang->letGo = true;
+    QTRY_VERIFY_WITH_TIMEOUT(system.hang->ended, 5000);
 }
 
 // The window is closed (by the window manager, a signal, the media controls) while a handler
@@ -131,8 +154,8 @@ void BusWaitTest::closingWaitsForTheHandler() {
     QVERIFY(!closedAtOnce);
     QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 5000);
     QVERIFY(!window.platform().waiting());
-    QCOMPARE(system.searches.load(), 1);
-    system.letGo = true;
+    QCOMPARE(system.hang->searches.load(), 1);
+    system.hang->letGo = true;
 }
 
 QTEST_MAIN(BusWaitTest)

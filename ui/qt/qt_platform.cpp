@@ -59,8 +59,18 @@ QtPlatform::QtPlatform(System& system, QWidget* window, std::function<void()> sh
 
 QtPlatform::~QtPlatform() {
     hostedBy_.setWindowHost(nullptr);
+    // A call still waiting on another program gets one more deadline to answer; one that has
+    // not by then ends with the process, holding what it touches itself.
+    const auto giveUp = std::chrono::steady_clock::now() + kEventDeadline;
     for (Worker& worker : workers_) {
-        worker.thread.join();
+        while (!worker.ended->load() && std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(kAnswerPollMilliseconds));
+        }
+        if (worker.ended->load()) {
+            worker.thread.join();
+        } else {
+            worker.thread.detach();
+        }
     }
 }
 

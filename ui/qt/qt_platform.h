@@ -96,7 +96,8 @@ private:
     bool backToWholeSeconds_ = false;
     bool waiting_ = false;
     std::optional<std::chrono::steady_clock::time_point> deadline_;
-    // The calls' threads, joined once they have answered (or when the platform goes).
+    // The calls' threads, joined once they have answered (or, within a deadline, when the
+    // platform goes).
     struct Worker {
         std::thread thread;
         std::shared_ptr<std::atomic<bool>> ended;
