@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/entry_folders.h"
 #include "core/entry_list.h"
 #include "core/list_text.h"
 #include "platform/platform.h"
@@ -7,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace velquist {
 
@@ -20,6 +22,7 @@ enum class StopReason {
     None,      // it has not stopped by itself (never started, or stopped by the listener)
     ListEnded, // the last entry's time was reached
     NoPlayer,  // the entry had no player to follow, and no window carried its title
+    NoProgram, // no program could be started to play the next entry (stopDetail says why)
 };
 
 // Everything the program remembers between two events.
@@ -43,9 +46,16 @@ struct WorkingState {
 
     EntryList cmbTime; // the play time of each entry
     EntryList cmbSpc;  // the file name of each entry
+    // The folder each entry's name is relative to: its list's.
+    EntryFolders entryFolders;
 
     bool clockOn = false; // the play clock Timer1
     StopReason stopReason = StopReason::None;
+    std::string stopDetail; // what the window adds to the stop reason; empty for most
+
+    // What the window says besides where the list stands, from when it happened until the
+    // next entry ends: the entries passed over because their file was missing, say.
+    std::vector<std::string> notes;
 
     // A pause: the count and the end fade are held where they were, and the entry's player as
     // `playerPause` says; `pausedIntoSecondMs` is how much of the current second had been

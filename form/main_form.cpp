@@ -92,7 +92,7 @@ void MainForm::playerPlays(const PlayerIdentity& player) {
 }
 
 void MainForm::closing() {
-    endPause(state_, platform_);
+    endPlayingAtExit(state_, platform_);
 }
 
 } // namespace velquist

@@ -53,8 +53,9 @@ public:
     void playerPaused(const PlayerIdentity& player);
     void playerPlays(const PlayerIdentity& player);
 
-    // The program ends (its window closes, the session ends, it is asked to end): a player
-    // held by a pause is let go, never left held.
+    // The program ends (its window closes, the session ends, it is asked to end): the entry's
+    // player is ended as Stop ends it (a held one continued only to be ended), never left to
+    // play on. Nothing happens while stopped, so a second call does nothing.
     void closing();
 
     WorkingState& state() { return state_; }

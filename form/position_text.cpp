@@ -60,18 +60,25 @@ std::string clockText(std::int64_t seconds) {
 }
 
 std::string positionText(const WorkingState& state) {
+    // What happened on the way to the entry comes first, so that a narrow window shows it.
+    std::string notes;
+    for (const std::string& note : state.notes) {
+        notes += note + " ";
+    }
     if (state.clockOn) {
-        return playingText(state);
+        return notes + playingText(state);
     }
     switch (state.stopReason) {
     case StopReason::ListEnded:
-        return "The list has ended. " + listText(state);
+        return notes + "The list has ended. " + listText(state);
     case StopReason::NoPlayer:
-        return "Stopped: no player was found for the entry. " + listText(state);
+        return notes + "Stopped: no player was found for the entry. " + listText(state);
+    case StopReason::NoProgram:
+        return notes + "Stopped: " + state.stopDetail + ". " + listText(state);
     case StopReason::None:
         break;
     }
-    return listText(state);
+    return notes + listText(state);
 }
 
 } // namespace velquist

@@ -9,13 +9,15 @@
 namespace velquist {
 namespace {
 
+constexpr const char* kPostFailed = "Error posting message.";
+
 // Ends the entry's player at its time, by the first rule that finds something: the window
 // titled as the player names it; a window of the player started for this entry (a player
 // that titles its window its own way); the player's own control, asked to quit; a request
 // to its processes to end. The user's own player, which was handed the file, is only asked
 // to stop playing.
-Ending endEntryPlayer(const std::string& title, const PlayerIdentity& launched,
-                      const Platform& platform) {
+Ending endEntryPlayer(WorkingState& state, const std::string& title, const PlayerIdentity& launched,
+                      const Platform& platform, Telling telling) {
     WindowId window = platform.players.findWindow(title, launched);
     EntryPlayer player;
     if (window == 0 && launched.followable()) {
@@ -27,8 +29,10 @@ Ending endEntryPlayer(const std::string& title, const PlayerIdentity& launched,
     if (window != 0) {
         if (platform.players.postCloseRequest(window)) {
             platform.players.awaitClosingPlayer(launched);
+        } else if (telling == Telling::MessageBox) {
+            platform.window.showMessage(kPostFailed, MessageStyle::Plain);
         } else {
-            platform.window.showMessage("Error posting message.", MessageStyle::Plain);
+            state.notes.emplace_back(kPostFailed);
         }
         return Ending::Closed;
     }
@@ -47,10 +51,11 @@ Ending endEntryPlayer(const std::string& title, const PlayerIdentity& launched,
 
 } // namespace
 
-Ending endEntry(WorkingState& state, const Platform& platform) {
+Ending endEntry(WorkingState& state, const Platform& platform, Telling telling) {
     endPause(state, platform);
-    const Ending ending =
-        endEntryPlayer(state.cmbSpc.currentText + " - WinSPC", state.player, platform);
+    state.notes.clear();
+    const Ending ending = endEntryPlayer(state, state.cmbSpc.currentText + " - WinSPC",
+                                         state.player, platform, telling);
     // A player ended at silence keeps silent while it closes; one that was stopped, or plays
     // on, gets its volume back.
     endEndFade(state, platform,

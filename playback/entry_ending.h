@@ -2,6 +2,7 @@
 
 #include "core/working_state.h"
 #include "platform/platform.h"
+#include "playback/telling.h"
 
 namespace velquist {
 
@@ -15,8 +16,10 @@ enum class Ending {
 
 // Ends the playing entry's player and its fade, as the entry's time being reached does: a
 // pause ends first (a held player is continued, so that it can take the request to close).
-// The player is no longer followed afterwards. The clock is left as it is.
-Ending endEntry(WorkingState& state, const Platform& platform);
+// The player is no longer followed afterwards, and the notes kept since the entry started are
+// dropped. A close request that cannot be made is told as `telling` says. The clock is left as
+// it is.
+Ending endEntry(WorkingState& state, const Platform& platform, Telling telling);
 
 // Switches the play clock off.
 void stopClock(WorkingState& state, const Platform& platform);

@@ -14,19 +14,20 @@ void Timer1_Timer(WorkingState& state, const Platform& platform) {
     }
     ++state.txtSpcTimer;
     if (timeReached(state.cmbTime.currentText, state.txtSpcTimer)) {
-        endPlayingEntry(state, platform);
+        // The list goes on by itself: nothing stops it to ask the listener.
+        endPlayingEntry(state, platform, Telling::Note);
     } else {
         followEndFade(state, platform);
     }
 }
 
-void endPlayingEntry(WorkingState& state, const Platform& platform) {
+void endPlayingEntry(WorkingState& state, const Platform& platform, Telling telling) {
     // A player that was started and followed, but is gone before the entry's time (it ended
     // the file by itself, or was closed by hand), does not stop the list: the next entry
     // starts as if it had been closed. Only an entry that never had a player to follow, and
     // whose title no window carries, stops the list there.
     const bool hadPlayer = state.player.followable();
-    const Ending ending = endEntry(state, platform);
+    const Ending ending = endEntry(state, platform, telling);
     if (ending == Ending::Gone && !hadPlayer) {
         stopClock(state, platform);
         state.stopReason = StopReason::NoPlayer;
@@ -39,8 +40,7 @@ void endPlayingEntry(WorkingState& state, const Platform& platform) {
         state.stopReason = StopReason::ListEnded;
         return;
     }
-    ++state.txtSpcCount;
-    cmdPlay_Click(state, platform);
+    playFrom(state, platform, state.txtSpcCount + 1, Direction::Forward);
 }
 
 } // namespace velquist

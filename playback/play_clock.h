@@ -2,6 +2,7 @@
 
 #include "core/working_state.h"
 #include "platform/platform.h"
+#include "playback/telling.h"
 
 namespace velquist {
 
@@ -14,8 +15,8 @@ inline constexpr int kPlayClockTickMs = 1000;
 void Timer1_Timer(WorkingState& state, const Platform& platform);
 
 // Ends the playing entry as its time being reached does: its player is asked to close and
-// the next entry starts. The clock stops after the last entry, and when the entry never had a
-// player to follow and no window carried its title.
-void endPlayingEntry(WorkingState& state, const Platform& platform);
+// the next entry that can be played starts (see playFrom). The clock stops after the last
+// entry, and when the entry never had a player to follow and no window carried its title.
+void endPlayingEntry(WorkingState& state, const Platform& platform, Telling telling);
 
 } // namespace velquist

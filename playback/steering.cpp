@@ -9,11 +9,12 @@
 namespace velquist {
 namespace {
 
-// The entry at `index` starts in place of the playing one, whatever became of its player.
-void replacePlayingEntry(WorkingState& state, const Platform& platform, std::int64_t index) {
-    endEntry(state, platform);
-    state.txtSpcCount = index;
-    cmdPlay_Click(state, platform);
+// The entry at `index` starts in place of the playing one, whatever became of its player;
+// one that cannot be played is passed over in `direction`.
+void replacePlayingEntry(WorkingState& state, const Platform& platform, std::int64_t index,
+                         Direction direction) {
+    endEntry(state, platform, Telling::MessageBox);
+    playFrom(state, platform, index, direction);
 }
 
 } // namespace
@@ -22,14 +23,24 @@ void stopPlaying(WorkingState& state, const Platform& platform) {
     if (!state.clockOn) {
         return;
     }
-    endEntry(state, platform);
+    endEntry(state, platform, Telling::MessageBox);
+    stopClock(state, platform);
+    state.stopReason = StopReason::None;
+}
+
+void endPlayingAtExit(WorkingState& state, const Platform& platform) {
+    if (!state.clockOn) {
+        return;
+    }
+    // The window is going: nobody is left to answer a message box.
+    endEntry(state, platform, Telling::Note);
     stopClock(state, platform);
     state.stopReason = StopReason::None;
 }
 
 void nextEntry(WorkingState& state, const Platform& platform) {
     if (state.clockOn) {
-        endPlayingEntry(state, platform);
+        endPlayingEntry(state, platform, Telling::MessageBox);
     }
 }
 
@@ -39,7 +50,7 @@ bool canGoPrevious(const WorkingState& state) {
 
 void previousEntry(WorkingState& state, const Platform& platform) {
     if (canGoPrevious(state)) {
-        replacePlayingEntry(state, platform, state.txtSpcCount - 1);
+        replacePlayingEntry(state, platform, state.txtSpcCount - 1, Direction::Backward);
     }
 }
 
@@ -52,10 +63,12 @@ void chooseEntry(WorkingState& state, const Platform& platform, std::int64_t ind
         state.txtSpcCount = index;
         state.cmbTime.currentText = state.cmbTime.item(index);
         state.cmbSpc.currentText = state.cmbSpc.item(index);
+        // The chosen entry is the one Play starts, also after the list has ended.
+        state.stopReason = StopReason::None;
         return;
     }
     if (index != state.txtSpcCount) {
-        replacePlayingEntry(state, platform, index);
+        replacePlayingEntry(state, platform, index, Direction::Forward);
     }
 }
 

@@ -13,6 +13,11 @@ namespace velquist {
 // Stops the clock and ends the playing entry's player. Nothing happens while the clock is off.
 void stopPlaying(WorkingState& state, const Platform& platform);
 
+// The program ends (its window closes, the session ends, it is asked to end): the entry's
+// player is ended as Stop ends it, a held one continued only to be ended, and nothing asks the
+// listener anything.
+void endPlayingAtExit(WorkingState& state, const Platform& platform);
+
 // Ends the playing entry as its time being reached does: the next entry starts, or the list
 // ends after the last. Nothing happens while the clock is off.
 void nextEntry(WorkingState& state, const Platform& platform);

@@ -44,6 +44,7 @@ public:
     void restore(WorkingState& state) noexcept {
         state.cmbSpc.dropItemsFrom(names_);
         state.cmbTime.dropItemsFrom(times_);
+        state.entryFolders.dropRunsFrom(names_);
         state.loadLength = loadLength_;
         state.txtTotal = txtTotal_;
         state.txtCount = txtCount_;
@@ -146,7 +147,12 @@ void openList(WorkingState& state, const Platform& platform, const std::string& 
             return;
         }
         before.replaceText(state, std::move(list.text));
+        const std::size_t firstEntry = state.cmbSpc.count();
         warnings = scanList(state, name);
+        // Its entries are found in its folder, whatever is opened after it.
+        if (state.cmbSpc.count() > firstEntry) {
+            state.entryFolders.startRun(firstEntry, folder);
+        }
         before.keepChanges();
     } catch (const std::bad_alloc&) {
         before.restore(state);

@@ -375,7 +375,9 @@ TEST_P(HostileListTest, EndsInAMessageOrASoundListAndOpensOnlySpcFiles) {
         const std::size_t launchesBefore = platform_->launches.size();
         const std::size_t messagesBefore = platform_->messages.size();
 
-        form_->state().txtSpcCount = static_cast<std::int64_t>(k);
+        // The listener stops what plays, picks entry k and presses Play.
+        form_->stopPlaying();
+        form_->chooseEntry(static_cast<std::int64_t>(k));
         form_->cmdPlay_Click();
 
         const std::size_t launched = platform_->launches.size() - launchesBefore;

@@ -196,16 +196,17 @@ INSTANTIATE_TEST_SUITE_P(
                  .soundChanges = {"fade 101 2000/3000", "restore 101 at-once"},
                  .endings = {},
                  .launches = 1},
-        // "Play" during a fade: the first player is left playing at its volume, and the new
-        // one fades in its turn.
+        // "Play" during a fade: the first player is ended as at its time, silent as it closes,
+        // and the new one fades in its turn.
         FadeCase{.name = "PlayDuringTheFade",
                  .list = "a.spc,004",
                  .fades = {{"a.spc", "02000"}},
                  .script = "play; tick 2; play; tick 4",
-                 .soundChanges = {"fade 101 2000/3000", "fade 101 2000/2000", "restore 101 at-once",
-                                  "fade 102 2000/3000", "fade 102 2000/2000", "fade 102 2000/1000",
+                 .soundChanges = {"fade 101 2000/3000", "fade 101 2000/2000",
+                                  "restore 101 after-close", "fade 102 2000/3000",
+                                  "fade 102 2000/2000", "fade 102 2000/1000",
                                   "restore 102 after-close"},
-                 .endings = {"close 2"},
+                 .endings = {"close 1", "close 2"},
                  .launches = 2},
         // The desktop's Stop and Next during a fade end the player as its time would.
         FadeCase{

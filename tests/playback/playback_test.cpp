@@ -125,15 +125,35 @@ INSTANTIATE_TEST_SUITE_P(
                  .messages = {},
                  .entryIndex = 0,
                  .clockOn = true},
-        PlayCase{.name = "PlayAfterTheEndPlaysTheLastEntryAgain",
+        PlayCase{.name = "PlayAfterTheEndStartsTheListAgain",
                  .list = kTwoEntries,
                  .files = kBothFiles,
                  .script = "play; tick 3; play; tick",
+                 .opened = {kA, kB, kA},
+                 .closed = {1, 2},
+                 .messages = {},
+                 .entryIndex = 0,
+                 .clockOn = true},
+        // A list opened after the end: Play starts its first entry, not the list before it.
+        PlayCase{.name = "PlayAfterTheEndStartsTheListOpenedSince",
+                 .list = kTwoEntries,
+                 .files = {"/lists/a.spc", "/lists/b.spc", "/other/c.spc"},
+                 .script = "play; tick 3; open /other/two.spl c.spc,001|; play",
+                 .opened = {kA, kB, "/other/c.spc"},
+                 .closed = {1, 2},
+                 .messages = {},
+                 .entryIndex = 2,
+                 .clockOn = true},
+        // After Stop, Play starts the entry that was stopped.
+        PlayCase{.name = "PlayAfterStopStartsTheStoppedEntry",
+                 .list = kTwoEntries,
+                 .files = kBothFiles,
+                 .script = "play; tick 2; stop; play",
                  .opened = {kA, kB, kB},
-                 .closed = {1, 2, 3},
+                 .closed = {1, 2},
                  .messages = {},
                  .entryIndex = 1,
-                 .clockOn = false},
+                 .clockOn = true},
         PlayCase{.name = "WindowNotFoundStopsOnTheCurrentEntry",
                  .list = kTwoEntries,
                  .files = kBothFiles,
@@ -144,25 +164,26 @@ INSTANTIATE_TEST_SUITE_P(
                  .messages = {},
                  .entryIndex = 0,
                  .clockOn = false},
+        // Asked for by the listener (Next), the failure is told in a box; at the clock's end
+        // of an entry, only in the window's notes.
         PlayCase{.name = "FailedCloseRequestIsToldAndPlayGoesOn",
                  .list = kTwoEntries,
                  .files = kBothFiles,
                  .closeRequestsSucceed = false,
-                 .script = "play; tick 2",
+                 .script = "play; tick; next",
                  .opened = {kA, kB},
                  .closed = {1},
                  .messages = {"Error posting message."},
                  .entryIndex = 1,
                  .clockOn = true},
-        // The count goes on from where it was; when the missing entry's time comes, its
-        // window is not found and the clock stops.
-        PlayCase{.name = "NextFileMissing",
+        // The last entry's file is missing: it is passed over, and the list ends.
+        PlayCase{.name = "MissingLastFileEndsTheList",
                  .list = "a.spc,002\r\nb.spc,003\r\n",
                  .files = {"/lists/a.spc"},
-                 .script = "play; tick 2; tick",
+                 .script = "play; tick 2",
                  .opened = {kA},
                  .closed = {1},
-                 .messages = {kMissing},
+                 .messages = {},
                  .entryIndex = 1,
                  .clockOn = false},
         PlayCase{.name = "EditedTimeBoxIsWhatCounts",
@@ -209,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
                  .files = kBothFiles,
                  .script = "play; tick; play; tick",
                  .opened = {kA, kA},
-                 .closed = {},
+                 .closed = {1},
                  .messages = {},
                  .entryIndex = 0,
                  .clockOn = true},
@@ -269,12 +290,13 @@ INSTANTIATE_TEST_SUITE_P(
                  .messages = {kMissing},
                  .entryIndex = 0,
                  .clockOn = false},
-        // The entries after the second list's open are its own, from its folder.
+        // A list opened from another folder during play: the first list's entries are still
+        // found in its folder, the second's in its own.
         PlayCase{.name = "SecondListOpenedDuringPlay",
                  .list = kTwoEntries,
-                 .files = {"/lists/a.spc", "/other/b.spc", "/other/c.spc"},
+                 .files = {"/lists/a.spc", "/lists/b.spc", "/other/b.spc", "/other/c.spc"},
                  .script = "play; tick; open /other/two.spl c.spc,001|; tick; tick; tick",
-                 .opened = {kA, "/other/b.spc", "/other/c.spc"},
+                 .opened = {kA, kB, "/other/c.spc"},
                  .closed = {1, 2, 3},
                  .messages = {},
                  .entryIndex = 2,
@@ -412,7 +434,8 @@ TEST(PlaybackStart, WindowsPathsJoinWithABackslash) {
 }
 
 // The list's folder is removed after Open, so the current directory can no longer be read:
-// the entry is a missing file, and never the file of the same name under the root.
+// the entry is a missing file, sought where its list was, and never the file of the same name
+// under the root.
 class PlaybackWithoutCurrentDirectory : public ::testing::TestWithParam<PathStyle> {};
 
 TEST_P(PlaybackWithoutCurrentDirectory, TheEntryIsAMissingFile) {
@@ -440,7 +463,10 @@ TEST_P(PlaybackWithoutCurrentDirectory, TheEntryIsAMissingFile) {
         EXPECT_EQ(message.text, "The file in the text box does not exist.");
         EXPECT_EQ(message.style, MessageStyle::Warning);
     }
-    EXPECT_EQ(platform.calls({"lookup "}), Strings{}); // no file under the root is looked up
+    const Strings sought =
+        windows ? Strings{"lookup C:\\music\\song.spc", "lookup C:\\music\\etc\\passwd"}
+                : Strings{"lookup /music/song.spc", "lookup /music/etc/passwd"};
+    EXPECT_EQ(platform.calls({"lookup "}), sought);
     EXPECT_TRUE(platform.launches.empty());
     EXPECT_FALSE(form.state().clockOn);
     EXPECT_TRUE(platform.clockSwitches.empty());
@@ -453,24 +479,26 @@ INSTANTIATE_TEST_SUITE_P(PathStyles, PlaybackWithoutCurrentDirectory,
                                                                                : "Windows");
                          });
 
-// A tick that arrives while a message box is open runs like any other.
+// A tick that arrives while a message box is open runs like any other: here the listener's
+// Play finds the playing entry's file gone, and while its box is up the entry's time comes.
 TEST(PlaybackTicks, ATickDuringAMessageBoxRunsLikeAnyOther) {
-    OpenedList opened("a.spc,001\r\nb.spc,003\r\n", {"/lists/a.spc"});
+    OpenedList opened("a.spc,002\r\nb.spc,003\r\n", {"/lists/a.spc", "/lists/b.spc"});
     auto& [platform, player, form] = opened;
     form.cmdPlay_Click();
+    platform.ordinaryFiles.erase("/lists/a.spc");
     platform.whileMessageShown = [&form = form](const RecordingPlatform::Message&) {
         form.Timer1_Timer();
         form.Timer1_Timer();
     };
 
-    form.Timer1_Timer(); // closes a.spc; b.spc is missing: its message box takes ticks
+    form.cmdPlay_Click(); // a.spc is missing now: its message box takes the ticks
 
+    EXPECT_EQ(platform.messageTexts(), std::vector<std::string>{kMissing});
+    // The nested ticks reached a's time: it was closed and b started.
+    EXPECT_EQ(platform.launchedPaths(), (std::vector<std::string>{kA, kB}));
     EXPECT_EQ(form.state().txtSpcCount, 1);
     EXPECT_EQ(form.state().cmbSpc.currentText, "b.spc");
-    // The count went on from a's second; the nested ticks reached b's third second, found
-    // no window for it, and stopped the clock.
-    EXPECT_FALSE(form.state().clockOn);
-    EXPECT_EQ(platform.lookups.back(), "b.spc - WinSPC");
+    EXPECT_TRUE(form.state().clockOn);
 }
 
 struct TimeCase {

@@ -149,29 +149,29 @@ INSTANTIATE_TEST_SUITE_P(
                    {101},
                    1,
                    true},
-        // Play pressed again: the first player keeps playing and is never closed, only given
-        // back; the second launch's player is the entry's player.
-        PlayerCase{"PlayAgainClosesTheNewLaunchsPlayer",
+        // Play pressed again: the first player is closed before the entry starts again, and
+        // the second launch's player is the entry's player.
+        PlayerCase{"PlayAgainEndsThePlayingPlayerFirst",
                    "play; tick; play; tick 2",
                    false,
                    true,
                    true,
                    {kA, kA, kB},
-                   {"close 1020"},
+                   {"close 1010", "close 1020"},
                    {101, 102},
                    1,
                    true},
         // After the list's end, an earlier entry's player is never sought again.
         PlayerCase{"PlayAfterTheEndFollowsOnlyTheNewPlayer",
-                   "play; tick 3; play; tick",
+                   "play; tick 3; play; tick 2",
                    false,
                    true,
                    true,
-                   {kA, kB, kB},
+                   {kA, kB, kA, kB},
                    {"close 1010", "close 1020", "close 1030"},
                    {101, 102, 103},
                    1,
-                   false}),
+                   true}),
     [](const ::testing::TestParamInfo<PlayerCase>& info) { return info.param.name; });
 
 // The order matters here: a window titled for the entry may belong to a player the user
@@ -201,9 +201,8 @@ TEST_F(PlayerWindowOrder, ALaunchThatTellsNoPlayerSeeksOnlyTheTitle) {
     EXPECT_EQ(platform.calls({"find ", "locate "}), Strings{"find a.spc - WinSPC"});
 }
 
-// A missing next file starts nothing: when its time comes only its title is sought, never
-// the player of the entry before (its window, still known to the system, is not closed
-// again).
+// A missing next file starts nothing: it is passed over, and the player of the entry before
+// (its window still known to the system) is never sought or closed again.
 TEST(PlayerWindowMissingFile, AnEarlierEntrysPlayerIsNotSought) {
     RecordingPlatform platform;
     MainForm form{platform};
@@ -216,15 +215,16 @@ TEST(PlayerWindowMissingFile, AnEarlierEntrysPlayerIsNotSought) {
     platform.windowsByPlayer[101] = 1010;
 
     form.cmdPlay_Click();
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 2; ++i) {
         form.Timer1_Timer();
     }
 
     EXPECT_EQ(platform.launchedPaths(), Strings{"/lists/a.spc"});
     EXPECT_EQ(platform.endings, Strings{"close 1010"});
     EXPECT_EQ(platform.releasedProcesses(), Processes{101});
-    EXPECT_EQ(platform.messageTexts(), Strings{"The file in the text box does not exist."});
-    EXPECT_EQ(platform.lookups, (Strings{"a.spc - WinSPC", "b.spc - WinSPC"}));
+    EXPECT_TRUE(platform.messages.empty());
+    // b.spc is passed over: nothing of it, nor of a.spc's player, is sought.
+    EXPECT_EQ(platform.lookups, (Strings{"a.spc - WinSPC"}));
     EXPECT_EQ(form.state().txtSpcCount, 1);
     EXPECT_FALSE(form.state().clockOn);
     EXPECT_FALSE(form.state().player.known());

@@ -67,8 +67,9 @@ TEST_F(RemovedListFolder, EntriesAreMissingFilesNotFilesUnderTheRoot) {
 
     EXPECT_EQ(platform.messageTexts(),
               std::vector<std::string>{"The file in the text box does not exist."});
-    // No file is looked up: not even the one of the same name under the root.
-    EXPECT_EQ(platform.calls({"lookup "}), std::vector<std::string>{});
+    // The entry is sought only where its list was, never under the root.
+    EXPECT_EQ(platform.calls({"lookup "}),
+              std::vector<std::string>{"lookup " + (lists / "etc/passwd").string()});
     EXPECT_TRUE(platform.launches.empty());
     EXPECT_FALSE(form.state().clockOn);
 }

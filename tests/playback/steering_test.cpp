@@ -324,24 +324,38 @@ INSTANTIATE_TEST_SUITE_P(
                      {"pause 101 suspended", "resume 101 suspended"},
                      {1}},
         // --- The program ends ---------------------------------------------------------
-        SteeringCase{"ASuspendedPlayerIsContinuedWhenTheProgramEnds",
+        // The program's end ends the entry's player, as Stop does: a held one is continued
+        // only to be ended.
+        SteeringCase{"ASuspendedPlayerIsContinuedAndEndedWhenTheProgramEnds",
                      "play; pause; closing",
                      kSuspended,
                      0,
                      0,
-                     true,
+                     false,
                      false,
                      {"a.spc"},
-                     {"pause 101 suspended", "resume 101 suspended"}},
-        SteeringCase{"APlayerPausedByItsControlIsLeftPausedWhenTheProgramEnds",
+                     {"pause 101 suspended", "resume 101 suspended"},
+                     {1}},
+        SteeringCase{"APlayerPausedByItsControlIsEndedWhenTheProgramEnds",
                      "play; pause; closing",
                      kControl,
                      0,
                      0,
-                     true,
+                     false,
                      false,
                      {"a.spc"},
-                     {"pause 101 control"}}),
+                     {"pause 101 control"},
+                     {1}},
+        SteeringCase{"APlayingPlayerIsEndedWhenTheProgramEnds",
+                     "play; tick 2; closing; closing",
+                     kNone,
+                     0,
+                     2,
+                     false,
+                     false,
+                     {"a.spc"},
+                     {},
+                     {1}}),
     [](const ::testing::TestParamInfo<SteeringCase>& info) { return info.param.name; });
 
 // A suspended player cannot take a request to close: it is continued first.
@@ -356,8 +370,9 @@ TEST(SteeringOrder, ASuspendedPlayerIsContinuedBeforeItIsAskedToClose) {
     EXPECT_EQ(platform.calls({"resume ", "close "}), (Strings{"resume 101 suspended", "close 1"}));
 }
 
-// Previous onto an entry whose file is gone: the message, as for a next entry's missing file.
-TEST(SteeringMissingFile, PreviousOntoAMissingFileSaysSo) {
+// Previous onto an entry whose file is gone, with none before it: passed over, and the list
+// goes on after it, with the entry that played.
+TEST(SteeringMissingFile, PreviousOverAMissingFileGoesOnAfterIt) {
     RecordingPlatform platform;
     platform.ordinaryFiles = {"/lists/a.spc", "/lists/b.spc"};
     playersShowWindows(platform);
@@ -366,8 +381,10 @@ TEST(SteeringMissingFile, PreviousOntoAMissingFileSaysSo) {
     runFormScript(form, platform, "open /lists/l.spl a.spc,005|b.spc,005|; play; next");
     platform.ordinaryFiles.erase("/lists/a.spc");
     form.previousEntry();
-    EXPECT_EQ(platform.messageTexts(), Strings{"The file in the text box does not exist."});
-    EXPECT_EQ(form.state().txtSpcCount, 0);
+    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_EQ(form.state().txtSpcCount, 1);
+    EXPECT_EQ(form.state().notes, Strings{"Skipped a.spc: the file does not exist."});
+    EXPECT_EQ(platform.launchedPaths(), (Strings{"/lists/a.spc", "/lists/b.spc", "/lists/b.spc"}));
     EXPECT_EQ(platform.closeRequests, (std::vector<WindowId>{1, 2}));
 }
 

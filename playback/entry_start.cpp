@@ -1,0 +1,69 @@
+#include "playback/entry_start.h"
+
+#include "core/paths.h"
+#include "playback/end_fade.h"
+#include "playback/play_command.h"
+
+namespace velquist {
+namespace {
+
+// Only SPC files are opened: a list must never be able to start a program or open another
+// kind of file through the desktop.
+bool namesSpcFile(std::string_view name) {
+    constexpr std::string_view kExtension = ".spc";
+    if (name.size() < kExtension.size()) {
+        return false;
+    }
+    const std::string_view tail = name.substr(name.size() - kExtension.size());
+    for (std::size_t i = 0; i < kExtension.size(); ++i) {
+        const char c = tail[i];
+        const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        if (lower != kExtension[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+EntryFile lookUpEntryFile(const WorkingState& state, const Platform& platform, std::int64_t index) {
+    const std::string_view name = state.cmbSpc.item(index);
+    const std::string* listFolder = state.entryFolders.folderOf(index);
+    // An entry no list gave (Play before any list) is sought in the current directory. One that
+    // cannot be read (removed or unmounted) has no files: joined to an empty folder, the name
+    // would be looked up from the root instead.
+    const std::string folder =
+        listFolder != nullptr ? *listFolder : platform.files.currentDirectory();
+    EntryFile file;
+    if (!folder.empty()) {
+        file.path = joinEntryPath(platform.files.pathStyle(), folder, name);
+    }
+    if (file.path.empty() || !platform.files.isOrdinaryFile(file.path)) {
+        file.problem = "the file does not exist";
+        file.missing = true;
+    } else if (!namesSpcFile(name)) {
+        file.problem = "it is not an SPC file";
+    }
+    return file;
+}
+
+std::optional<std::string> launchEntry(WorkingState& state, const Platform& platform,
+                                       const std::string& path) {
+    const LaunchResult launch =
+        platform.players.openWithSpcPlayer(path, platform.files.programFolder());
+    if (!launch.started) {
+        return launch.reason;
+    }
+    followPlayer(state, platform, launch.player);
+    state.startedFile = path;
+    takeEntryFade(state, platform, path);
+    state.clockOn = true;
+    state.stopReason = StopReason::None;
+    state.stopDetail.clear();
+    platform.window.setClockRunning(true);
+    state.txtSpcTimer = 0;
+    return std::nullopt;
+}
+
+} // namespace velquist
