@@ -17,4 +17,4 @@ exec "$root/tests/support/with-x.sh" --wm -- "$root/tests/e2e/run-e2e.sh" \
   --program windows --player wine --velquist "$build/velquist.exe" \
   --standin "$build/tests/e2e/standin_win/standin_player_win.exe" \
   --dropper "$dropper" --wine /usr/lib/wine/wine64 --wineserver /usr/lib/wine/wineserver \
-  --source-dir "$root" --times 003,002,004 --case plays-list,plays-lf-list,missing-file,not-spc,malformed,picked-time,windows-desktop,plays-fade-tagged,plays-folder,handover-folder
+  --source-dir "$root" --times 003,002,004 --case plays-list,plays-lf-list,missing-file,not-spc,malformed,picked-time,windows-desktop,plays-fade-tagged,plays-folder,handover-folder,two-folders,missing-midway,play-twice,ended-while-paused
