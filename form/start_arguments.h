@@ -8,7 +8,7 @@ namespace velquist {
 
 // What the program's command line asks for.
 enum class StartAction {
-    Run,     // open the window (or hand the lists to the copy that runs)
+    Run,     // open the window (or hand the arguments to the copy that runs)
     Help,    // print the help and end
     Version, // print the version and end
     Refuse,  // an option the program does not know: say so and end, opening nothing
@@ -61,18 +61,21 @@ StartArguments<Text> readStartArguments(const std::vector<Text>& arguments) {
 
 // What --help prints, on both systems.
 inline constexpr const char* kCommandLineHelp =
-    "Usage: velquist [OPTION]... [LIST]...\n"
+    "Usage: velquist [OPTION]... [LIST|FOLDER|SPC FILE]...\n"
     "Plays lists of SPC files (.spl) through your SPC player, one entry after another.\n"
-    "Each LIST is opened in order, as \"Open Spc List\" opens it; when Velquist already\n"
-    "runs, the lists are handed to it.\n"
+    "The arguments are opened in order: each LIST (.spl) as \"Open Spc List\" opens it;\n"
+    "each FOLDER gives its SPC files (not those in subfolders) in natural order, and\n"
+    "each SPC FILE (.spc) is one entry; these play as long as their tags say. When\n"
+    "Velquist already runs, the arguments are handed to it.\n"
     "\n"
     "Options:\n"
     "  --no-fade      play every entry to its end at full volume, without the end fade\n"
     "  -h, --help     show this help and end\n"
     "  -v, --version  show the version and end\n"
-    "  --             end of the options: every argument after it names a list\n"
+    "  --             end of the options: every argument after it names a list, a\n"
+    "                 folder or an SPC file\n"
     "\n"
-    "Exit status: 0 when the program ran (or handed its lists over), 2 for a wrong\n"
+    "Exit status: 0 when the program ran (or handed its arguments over), 2 for a wrong\n"
     "command line.\n";
 
 } // namespace velquist

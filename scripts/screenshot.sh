@@ -15,6 +15,11 @@
 #                                       the window with a list of 3 entries opened, the first
 #                                       played for a few seconds and then paused (Ctrl+Space),
 #                                       into docs/screenshot-paused.png (-windows.png)
+#   scripts/screenshot.sh --wide [--windows] [BUILD_DIR]
+#                                       the window with a list of 12 entries opened, played
+#                                       and skipped (Alt+Right) to its end, then made wider
+#                                       by the window manager so that the whole position
+#                                       line shows, into docs/screenshot-wide.png (-windows.png)
 # Entries play through a program registered for SPC files in a throw-away desktop (Linux) or
 # Wine prefix (Windows) of the picture's own, one that starts and ends at once: the window
 # counts an entry whose player has gone on to its time, and a pause holds the count.
@@ -34,6 +39,13 @@ if [ "${1:-}" = "--under-x" ]; then
         printf '%s,%03d\r\n' "$name" $((90 + i * 3)) >>"$list"
       done
       ;;
+    wide)
+      for i in $(seq 1 12); do
+        name=$(printf 'Track %02d.spc' "$i")
+        : >"$work/$name"
+        printf '%s,999\r\n' "$name" >>"$list"
+      done
+      ;;
     paused)
       for entry in 'Title Screen.spc,090' 'Overworld.spc,135' 'Castle.spc,072'; do
         : >"$work/${entry%,*}"
@@ -49,7 +61,7 @@ if [ "${1:-}" = "--under-x" ]; then
     WINEPREFIX=$work/wine
     export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
     timeout 240 /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1
-    if [ "$mode" = paused ]; then
+    if [ "$mode" = paused ] || [ "$mode" = wide ]; then
       # SPC files open with a program that shows nothing and ends at once (Wine reads file
       # types from the machine-wide classes).
       /usr/lib/wine/wine64 reg add 'HKLM\Software\Classes\.spc' /ve /d Velquist.ShotPlayer /f \
@@ -116,6 +128,24 @@ if [ "${1:-}" = "--under-x" ]; then
     xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
     xdotool key ctrl+space # Pause
     sleep 1.5
+  elif [ "$mode" = wide ]; then
+    open_list
+    xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+    xdotool key ctrl+p # Play
+    sleep 2
+    # Next past every entry: the list ends, and the position line says so with its length.
+    for _ in $(seq 1 12); do
+      xdotool key alt+Right
+      sleep 1
+    done
+    if [ -n "$(message_boxes)" ]; then
+      echo "screenshot: the list did not play to its end (a message box is up)" >&2
+      exit 1
+    fi
+    width=$(xwininfo -id "$window" | sed -n 's/^ *Width: *//p')
+    height=$(xwininfo -id "$window" | sed -n 's/^ *Height: *//p')
+    xdotool windowsize --sync "$window" $((width + 200)) "$height" || true
+    sleep 1.5
   fi
   # The window manager has framed the window once it has published the frame's extents.
   extents=""
@@ -140,7 +170,7 @@ if [ "${1:-}" = "--under-x" ]; then
 fi
 
 windows=0 mode=plain suffix=""
-if [ "${1:-}" = "--dropdown" ] || [ "${1:-}" = "--paused" ]; then
+if [ "${1:-}" = "--dropdown" ] || [ "${1:-}" = "--paused" ] || [ "${1:-}" = "--wide" ]; then
   mode=${1#--} suffix=-${1#--}
   shift
 fi

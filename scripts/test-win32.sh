@@ -134,7 +134,8 @@ program_checks() {
   # and end with 0; an unknown option is refused on standard error with 2, and nothing is
   # opened or handed over.
   local row option want text out status
-  for row in "--version|0|velquist 1." "--help|0|Usage: velquist" "-h|0|Usage: velquist" \
+  for row in "--version|0|velquist 1." "-h|0|Usage: velquist" \
+    "--help|0|Usage: velquist [OPTION]... [LIST|FOLDER|SPC FILE]..." \
     "--play|2|unknown option '--play'" "--no-fades|2|unknown option '--no-fades'"; do
     IFS='|' read -r option want text <<<"$row"
     out=$(timeout 60 "$wine" "$velquist_exe" "$option" 2>&1)

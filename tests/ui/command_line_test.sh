@@ -11,7 +11,7 @@ failures=0
 rows=(
   "--version|0|out|velquist 1."
   "-v|0|out|velquist 1."
-  "--help|0|out|Usage: velquist"
+  "--help|0|out|Usage: velquist [OPTION]... [LIST|FOLDER|SPC FILE]..."
   "-h|0|out|--no-fade"
   "--play|2|err|unknown option '--play'"
   "--no-fades|2|err|unknown option '--no-fades'"

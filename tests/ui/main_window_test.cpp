@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <thread>
@@ -34,8 +35,12 @@ private slots:
     void layoutInPixels_data();
     void layoutInPixels();
     void captionAndIcon();
-    void fixedDialogFrame();
+    void dialogFrame();
     void windowManagerOffersOnlyClose();
+    void widenedWindowStretchesTheNameBoxAndThePositionLine_data();
+    void widenedWindowStretchesTheNameBoxAndThePositionLine();
+    void neverNarrowerThanDesignedNorOfAnotherHeight_data();
+    void neverNarrowerThanDesignedNorOfAnotherHeight();
     void focusMovesInDesignOrder();
     void startsEmptyWithTheClockOff();
     void entryBoxes_data();
@@ -114,7 +119,7 @@ void MainWindowTest::captionAndIcon() {
     QVERIFY(qAlpha(icon.pixel(16, 16)) > 0);
 }
 
-void MainWindowTest::fixedDialogFrame() {
+void MainWindowTest::dialogFrame() {
     RecordingPlatform system;
     MainWindow window(system);
     const Qt::WindowFlags flags = window.windowFlags();
@@ -123,7 +128,9 @@ void MainWindowTest::fixedDialogFrame() {
     QVERIFY(flags & Qt::WindowCloseButtonHint);
     QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
-    QCOMPARE(window.minimumSize(), window.maximumSize());
+    // As wide as designed or wider; always as high.
+    QCOMPARE(window.minimumSize(), QSize(280, 141));
+    QCOMPARE(window.maximumSize(), QSize(QWIDGETSIZE_MAX, 141));
 
     // No button is the default or the cancel one.
     for (const char* name :
@@ -162,8 +169,9 @@ enum : unsigned {
 } // namespace
 
 // What the window system is told: a title bar with its menu and a close button, no minimize
-// or maximize button; and what the window manager makes of the fixed size: no resizing or
-// maximizing. (Openbox keeps "minimize" in its own window menu whatever a window asks.)
+// or maximize button; and what the window manager makes of it: the window may be moved,
+// resized (made wider) and closed. (Openbox offers maximizing, and keeps "minimize" in its own
+// window menu, whatever a window asks; a maximized window keeps its height.)
 void MainWindowTest::windowManagerOffersOnlyClose() {
     RecordingPlatform system;
     MainWindow window(system);
@@ -183,15 +191,127 @@ void MainWindowTest::windowManagerOffersOnlyClose() {
     QString actions;
     QTRY_VERIFY_WITH_TIMEOUT(
         !(actions = windowProperty(window.winId(), "_NET_WM_ALLOWED_ACTIONS")).isEmpty(), 5000);
-    for (const char* refused : {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT",
-                                "_NET_WM_ACTION_RESIZE"}) {
-        QVERIFY2(!actions.contains(QLatin1String(refused)), qPrintable(actions));
-    }
-    for (const char* offered : {"_NET_WM_ACTION_CLOSE", "_NET_WM_ACTION_MOVE"}) {
+    for (const char* offered :
+         {"_NET_WM_ACTION_CLOSE", "_NET_WM_ACTION_MOVE", "_NET_WM_ACTION_RESIZE"}) {
         QVERIFY2(actions.contains(QLatin1String(offered)), qPrintable(actions));
     }
     QCOMPARE(windowProperty(window.winId(), "_NET_WM_WINDOW_TYPE"),
              QStringLiteral("_NET_WM_WINDOW_TYPE_NORMAL"));
+}
+
+namespace {
+
+const char* const kControlNames[] = {"cmdOpen",     "cmdPlay", "cmbTime", "cmbSpc",     "cmdPause",
+                                     "cmdPrevious", "cmdStop", "cmdNext", "lblPosition"};
+
+// Each control's place in the window, by name.
+std::map<QString, QRect> controlPlaces(MainWindow& window) {
+    std::map<QString, QRect> places;
+    for (const char* name : kControlNames) {
+        places[QString::fromLatin1(name)] = control<QWidget>(window, name).geometry();
+    }
+    return places;
+}
+
+// Asks for the window's size as the user's dragging of its frame does: through the window
+// manager, which holds the window to the sizes it allows.
+void askWindowManagerToResize(MainWindow& window, QSize size) {
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"),
+                  {QStringLiteral("windowsize"), QString::number(window.winId()),
+                   QString::number(size.width()), QString::number(size.height())});
+    QVERIFY(xdotool.waitForFinished());
+    QCOMPARE(xdotool.exitCode(), 0);
+}
+
+} // namespace
+
+void MainWindowTest::widenedWindowStretchesTheNameBoxAndThePositionLine_data() {
+    QTest::addColumn<bool>("throughWindowManager");
+    QTest::addColumn<int>("extra");
+    QTest::addRow("1 px") << false << 1;
+    QTest::addRow("150 px") << false << 150;
+    QTest::addRow("150 px through the window manager") << true << 150;
+}
+
+// The window made wider by some pixels gives the name box and the position line as many more;
+// every other control keeps its place and size, the time box too.
+void MainWindowTest::widenedWindowStretchesTheNameBoxAndThePositionLine() {
+    QFETCH(bool, throughWindowManager);
+    QFETCH(int, extra);
+    RecordingPlatform system;
+    MainWindow window(system);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QSize design(280, 141);
+    QCOMPARE(window.size(), design);
+    const std::map<QString, QRect> before = controlPlaces(window);
+
+    const QSize wider(design.width() + extra, design.height());
+    if (throughWindowManager) {
+        askWindowManagerToResize(window, wider);
+    } else {
+        window.resize(wider);
+    }
+    QTRY_COMPARE(window.size(), wider);
+    QTRY_COMPARE(control<QWidget>(window, "lblPosition").width(),
+                 before.at(QStringLiteral("lblPosition")).width() + extra);
+    for (const auto& [name, place] : controlPlaces(window)) {
+        const bool stretches =
+            name == QLatin1String("cmbSpc") || name == QLatin1String("lblPosition");
+        QCOMPARE(place, before.at(name).adjusted(0, 0, stretches ? extra : 0, 0));
+    }
+}
+
+void MainWindowTest::neverNarrowerThanDesignedNorOfAnotherHeight_data() {
+    QTest::addColumn<bool>("throughWindowManager");
+    QTest::addColumn<QSize>("asked");
+    QTest::addColumn<QSize>("given");
+    // From a window widened to 360 x 141 pixels (the design is 280 x 141).
+    for (const bool manager : {false, true}) {
+        const char* way = manager ? "through the window manager" : "by the program";
+        QTest::addRow("narrower, %s", way) << manager << QSize(200, 141) << QSize(280, 141);
+        QTest::addRow("wider and taller, %s", way) << manager << QSize(400, 300) << QSize(400, 141);
+        QTest::addRow("narrower and lower, %s", way)
+            << manager << QSize(300, 60) << QSize(300, 141);
+    }
+}
+
+// However it is asked, the window keeps its height and is never narrower than designed; the
+// controls follow the width it was given.
+void MainWindowTest::neverNarrowerThanDesignedNorOfAnotherHeight() {
+    QFETCH(bool, throughWindowManager);
+    QFETCH(QSize, asked);
+    QFETCH(QSize, given);
+    RecordingPlatform system;
+    MainWindow window(system);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const std::map<QString, QRect> design = controlPlaces(window);
+    // Widened the way the size is then asked for: the program's own request reaches the window
+    // manager later, and could come after the one that follows.
+    if (throughWindowManager) {
+        askWindowManagerToResize(window, QSize(360, 141));
+    } else {
+        window.resize(360, 141);
+    }
+    QTRY_COMPARE(window.size(), QSize(360, 141));
+
+    if (throughWindowManager) {
+        askWindowManagerToResize(window, asked);
+    } else {
+        window.resize(asked);
+    }
+    QTRY_COMPARE(window.size(), given);
+    // Nothing more comes of the request.
+    QTest::qWait(100);
+    QCOMPARE(window.size(), given);
+    const int extra = given.width() - 280;
+    QTRY_COMPARE(control<QWidget>(window, "cmbSpc").geometry(),
+                 design.at(QStringLiteral("cmbSpc")).adjusted(0, 0, extra, 0));
+    QCOMPARE(control<QWidget>(window, "lblPosition").geometry(),
+             design.at(QStringLiteral("lblPosition")).adjusted(0, 0, extra, 0));
+    QCOMPARE(control<QWidget>(window, "cmbTime").geometry(), design.at(QStringLiteral("cmbTime")));
 }
 
 void MainWindowTest::focusMovesInDesignOrder() {
@@ -881,17 +1001,25 @@ void MainWindowTest::browsingTheNameBoxChoosesNothing() {
 void MainWindowTest::positionLineShowsWhatFits_data() {
     QTest::addColumn<int>("stopReason");
     QTest::addColumn<QString>("whole");
-    QTest::addRow("short") << static_cast<int>(StopReason::None) << "3 entries, 6:30";
+    QTest::addColumn<int>("widenedBy");
+    QTest::addColumn<bool>("fits");
+    const QString stopped =
+        QStringLiteral("Stopped: no player was found for the entry. 3 entries, 6:30");
+    QTest::addRow("short") << static_cast<int>(StopReason::None) << "3 entries, 6:30" << 0 << true;
     QTest::addRow("too long for the line")
-        << static_cast<int>(StopReason::NoPlayer)
-        << "Stopped: no player was found for the entry. 3 entries, 6:30";
+        << static_cast<int>(StopReason::NoPlayer) << stopped << 0 << false;
+    QTest::addRow("long, in a widened window")
+        << static_cast<int>(StopReason::NoPlayer) << stopped << 250 << true;
 }
 
 // A text too wide for the line is cut short with an ellipsis and shown whole in its tooltip;
-// screen readers read it whole, as the line's value and through its text.
+// screen readers read it whole, as the line's value and through its text. A window made wide
+// enough shows it whole.
 void MainWindowTest::positionLineShowsWhatFits() {
     QFETCH(int, stopReason);
     QFETCH(QString, whole);
+    QFETCH(int, widenedBy);
+    QFETCH(bool, fits);
     RecordingPlatform system;
     MainWindow window(system);
     setUpThreeEntries(window, system);
@@ -899,10 +1027,12 @@ void MainWindowTest::positionLineShowsWhatFits() {
     window.showState();
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.resize(window.width() + widenedBy, window.height());
+    QTRY_COMPARE(window.width(), 280 + widenedBy);
 
     auto& line = control<QLabel>(window, "lblPosition");
-    const bool fits = line.fontMetrics().horizontalAdvance(whole) <= line.contentsRect().width();
-    QCOMPARE(fits, stopReason == static_cast<int>(StopReason::None));
+    QTRY_COMPARE(line.width(), 265 + widenedBy);
+    QCOMPARE(line.fontMetrics().horizontalAdvance(whole) <= line.contentsRect().width(), fits);
     if (fits) {
         QCOMPARE(line.text(), whole);
         QVERIFY(line.toolTip().isEmpty());

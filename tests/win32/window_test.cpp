@@ -109,7 +109,8 @@ void checkFrame(HWND window, UINT dpi) {
     const auto style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
     CHECK((style & WS_CAPTION) == WS_CAPTION);
     CHECK((style & WS_SYSMENU) != 0);
-    CHECK((style & WS_THICKFRAME) == 0);
+    // A sizing border: the window may be made wider.
+    CHECK((style & WS_THICKFRAME) != 0);
     CHECK((style & WS_MINIMIZEBOX) == 0);
     CHECK((style & WS_MAXIMIZEBOX) == 0);
     CHECK((style & WS_VISIBLE) != 0);
@@ -169,6 +170,94 @@ std::vector<HWND> checkControls(HWND window, UINT dpi) {
         }
     }
     return children;
+}
+
+bool stretches(const ControlRow& row) {
+    return std::string(row.name) == "cmbSpc" || std::string(row.name) == "lblPosition";
+}
+
+SIZE clientSize(HWND window) {
+    RECT client{};
+    GetClientRect(window, &client);
+    return {client.right, client.bottom};
+}
+
+// The window sized by the program's own SetWindowPos, and by the frame the user drags (the
+// system's sizing asks WM_SIZING with the rectangle dragged to): never narrower than designed,
+// never of another height; whatever width beyond the design it gets goes to the name box and
+// the position line, and every other control, the time box too, stays where it is.
+void checkWidening(HWND window, const std::vector<HWND>& controls, UINT dpi) {
+    const int width = velquist::twipsToPixels(velquist::kClientWidthTwips, dpi);
+    const int height = velquist::twipsToPixels(velquist::kClientHeightTwips, dpi);
+    RECT frame{};
+    GetWindowRect(window, &frame);
+    const SIZE client = clientSize(window);
+    // The frame's border and title bar around the client area.
+    const int borderWidth = frame.right - frame.left - client.cx;
+    const int borderHeight = frame.bottom - frame.top - client.cy;
+    struct Row {
+        const char* name;
+        int width, height; // asked, of the client area
+        int givenWidth;    // the height given is always the design's
+    };
+    const Row rows[] = {
+        {"widened by 1 pixel", width + 1, height, width + 1},
+        {"widened by 150 pixels", width + 150, height, width + 150},
+        {"narrower", width - 60, height, width},
+        {"wider and taller", width + 40, height + 50, width + 40},
+        {"wider and lower", width + 20, height - 30, width + 20},
+        {"as designed again", width, height, width},
+    };
+    for (const Row& row : rows) {
+        for (const bool dragged : {false, true}) {
+            check::setCase(std::string(dragged ? "frame dragged " : "SetWindowPos ") + row.name);
+            RECT asked{frame.left, frame.top, frame.left + row.width + borderWidth,
+                       frame.top + row.height + borderHeight};
+            if (dragged) {
+                // Dragged by its bottom right corner: the top left one stays.
+                DWORD_PTR answered = FALSE;
+                CHECK(SendMessageTimeoutW(window, WM_SIZING, WMSZ_BOTTOMRIGHT,
+                                          reinterpret_cast<LPARAM>(&asked), SMTO_BLOCK, 5000,
+                                          &answered) != 0);
+                CHECK_EQ(static_cast<std::int64_t>(answered), static_cast<std::int64_t>(TRUE));
+                CHECK_EQ(show(asked),
+                         show(RECT{frame.left, frame.top, frame.left + row.givenWidth + borderWidth,
+                                   frame.top + height + borderHeight}));
+            }
+            SetWindowPos(window, nullptr, 0, 0, asked.right - asked.left, asked.bottom - asked.top,
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            CHECK(waitUntil(
+                [&] {
+                    const SIZE now = clientSize(window);
+                    return now.cx == row.givenWidth && now.cy == height;
+                },
+                5000));
+            const SIZE now = clientSize(window);
+            CHECK_EQ(show(RECT{0, 0, now.cx, now.cy}), show(RECT{0, 0, row.givenWidth, height}));
+            for (std::size_t i = 0; i < controls.size(); ++i) {
+                RECT expected = expectedRect(kControls[i].twips, dpi);
+                if (stretches(kControls[i])) {
+                    expected.right += row.givenWidth - width;
+                }
+                check::setCase(std::string(dragged ? "frame dragged " : "SetWindowPos ") +
+                               row.name + ": " + kControls[i].name);
+                CHECK_EQ(show(rectInParent(controls[i])), show(expected));
+            }
+        }
+    }
+    // The system's own sizing is held to the same limits.
+    check::setCase("sizing limits");
+    MINMAXINFO limits{};
+    limits.ptMaxTrackSize = {100000, 100000};
+    CHECK(SendMessageTimeoutW(window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits),
+                              SMTO_BLOCK, 5000, nullptr) != 0);
+    CHECK_EQ(static_cast<std::int64_t>(limits.ptMinTrackSize.x),
+             static_cast<std::int64_t>(width + borderWidth));
+    CHECK_EQ(static_cast<std::int64_t>(limits.ptMinTrackSize.y),
+             static_cast<std::int64_t>(height + borderHeight));
+    CHECK_EQ(static_cast<std::int64_t>(limits.ptMaxTrackSize.y),
+             static_cast<std::int64_t>(height + borderHeight));
+    CHECK(limits.ptMaxTrackSize.x > width + borderWidth);
 }
 
 void pressKey(HWND target, WPARAM key, bool shift = false) {
@@ -374,6 +463,9 @@ int main() {
         CHECK(dpi >= 96);
         checkFrame(window, dpi);
         const std::vector<HWND> controls = checkControls(window, dpi);
+        if (!controls.empty()) {
+            checkWidening(window, controls, dpi);
+        }
         checkHandoverRefused(window);
         if (!controls.empty()) {
             checkMediaKeyWaitsForABox(window, controls[1]);

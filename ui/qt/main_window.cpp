@@ -1,6 +1,7 @@
 #include "ui/qt/main_window.h"
 
 #include "core/file_address.h"
+#include "form/control_places.h"
 #include "form/now_playing.h"
 #include "form/position_text.h"
 #include "form/window_layout.h"
@@ -16,6 +17,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRect>
+#include <QResizeEvent>
 #include <QSessionManager>
 #include <QShortcut>
 #include <QStyle>
@@ -31,7 +33,8 @@ namespace {
 // How soon the commands are tried again while a modal box or dialog holds them up.
 constexpr int kHeldRetryMilliseconds = 100;
 
-// A fixed dialog frame: title bar, system menu and close button; no minimize or maximize.
+// A dialog frame: title bar, system menu and close button; no minimize or maximize. The user
+// may make it wider (see setDesignSize).
 // The window is of the ordinary kind, not Qt::Dialog: on X11 Qt makes a dialog without a
 // parent transient for a hidden window of its own, and desktops may then leave the
 // program's only window out of the taskbar and the window switcher.
@@ -113,6 +116,7 @@ MainWindow::MainWindow(System& system, QWidget* parent)
                                 kCmdNextAccessibleName, kCmdNextTip, this);
     lblPosition_ =
         new PositionLabel(QStringLiteral("lblPosition"), uiText(kLblPositionAccessibleName), this);
+    setDesignSize();
     placeControls();
 
     setTabOrder(cmdOpen_, cmdPlay_);
@@ -176,23 +180,33 @@ void MainWindow::dropEvent(QDropEvent* event) {
     post([this, files] { openLists(files); });
 }
 
+void MainWindow::setDesignSize() {
+    // As wide as designed or wider, and always as high.
+    const ClientSize design = designClientSize(logicalDpiX(), logicalDpiY());
+    setMinimumSize(design.width, design.height);
+    setMaximumSize(QWIDGETSIZE_MAX, design.height);
+    resize(design.width, design.height);
+}
+
 void MainWindow::placeControls() {
-    const double dpiX = logicalDpiX();
-    const double dpiY = logicalDpiY();
-    setFixedSize(twipsToPixels(kClientWidthTwips, dpiX), twipsToPixels(kClientHeightTwips, dpiY));
-    const auto place = [dpiX, dpiY](QWidget* control, const LayoutRect& twips) {
-        const LayoutRect r = twipsToPixels(twips, dpiX, dpiY);
+    const ControlPlaces places = controlPlaces(width(), logicalDpiX(), logicalDpiY());
+    const auto place = [](QWidget* control, const LayoutRect& r) {
         control->setGeometry(QRect(r.left, r.top, r.width, r.height));
     };
-    place(cmdOpen_, kCmdOpenTwips);
-    place(cmdPlay_, kCmdPlayTwips);
-    place(cmbTime_, kCmbTimeTwips);
-    place(cmbSpc_, kCmbSpcTwips);
-    place(cmdPause_, kCmdPauseTwips);
-    place(cmdPrevious_, kCmdPreviousTwips);
-    place(cmdStop_, kCmdStopTwips);
-    place(cmdNext_, kCmdNextTwips);
-    place(lblPosition_, kLblPositionTwips);
+    place(cmdOpen_, places.cmdOpen);
+    place(cmdPlay_, places.cmdPlay);
+    place(cmbTime_, places.cmbTime);
+    place(cmbSpc_, places.cmbSpc);
+    place(cmdPause_, places.cmdPause);
+    place(cmdPrevious_, places.cmdPrevious);
+    place(cmdStop_, places.cmdStop);
+    place(cmdNext_, places.cmdNext);
+    place(lblPosition_, places.lblPosition);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeControls();
 }
 
 void MainWindow::connectEvents() {

@@ -19,6 +19,7 @@ class QComboBox;
 class QDragEnterEvent;
 class QDropEvent;
 class QPushButton;
+class QResizeEvent;
 
 namespace velquist {
 
@@ -65,8 +66,13 @@ protected:
     // The program ends with its window: a player held by a pause is let go first. While a
     // handler waits on another program, the window closes once it is done.
     void closeEvent(QCloseEvent* event) override;
+    // The name box and the position line follow the window's width.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The window may be made wider than designed, never narrower, and keeps its height.
+    void setDesignSize();
+    // Places the controls for the window's width.
     void placeControls();
     void connectEvents();
     void addShortcuts();

@@ -1,5 +1,6 @@
 #include "ui/win32/main_window.h"
 
+#include "form/control_places.h"
 #include "form/window_layout.h"
 #include "ui/win32/resource_ids.h"
 #include "ui/win32/window_messages.h"
@@ -12,8 +13,9 @@ namespace {
 // WM_COMMAND's code for a command that came from a keyboard shortcut.
 constexpr int kFromShortcut = 1;
 
-// A fixed frame: title bar, system menu and close button; no minimize or maximize, no sizing.
-constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+// Title bar, system menu and close button; no minimize or maximize. A sizing border: the user
+// may make the window wider (WM_GETMINMAXINFO holds it to the design's height).
+constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = 0;
 
 HINSTANCE instance() {
@@ -27,9 +29,15 @@ HWND makeButton(HWND parent, int id, const wchar_t* caption) {
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance(), nullptr);
 }
 
-void placeControl(HWND control, const LayoutRect& twips, UINT dpi) {
-    const LayoutRect r = twipsToPixels(twips, dpi, dpi);
+void placeControl(HWND control, const LayoutRect& r) {
     SetWindowPos(control, nullptr, r.left, r.top, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The window's outer size around a client area of `client` at `dpi`.
+SIZE frameSize(ClientSize client, UINT dpi) {
+    RECT frame{0, 0, client.width, client.height};
+    AdjustWindowRectExForDpi(&frame, kStyle, FALSE, kExStyle, dpi);
+    return {frame.right - frame.left, frame.bottom - frame.top};
 }
 
 // The system's message font at `dpi`, the font of the system's own dialogs.
@@ -107,7 +115,7 @@ bool MainWindow::create(int show) {
                      loadIcon(GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON))));
 
     createControls();
-    layOut(GetDpiForWindow(window_));
+    layOut(GetDpiForWindow(window_), 0);
 
     // The window loads once, before it is shown.
     form_.Form_Load();
@@ -130,7 +138,7 @@ void MainWindow::createControls() {
     view_ = std::make_unique<StateView>(form_.state(), *cmbTime_, *cmbSpc_);
 }
 
-void MainWindow::layOut(UINT dpi) {
+void MainWindow::layOut(UINT dpi, int clientWidth) {
     if (HFONT font = makeMessageFont(dpi); font != nullptr) {
         for (HWND control : {cmdOpen_, cmdPlay_, cmdPause_, lblPosition_}) {
             SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
@@ -143,20 +151,50 @@ void MainWindow::layOut(UINT dpi) {
         font_ = font;
     }
 
-    RECT frame{0, 0, twipsToPixels(kClientWidthTwips, dpi), twipsToPixels(kClientHeightTwips, dpi)};
-    AdjustWindowRectExForDpi(&frame, kStyle, FALSE, kExStyle, dpi);
-    SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+    // The limits the system asks for (WM_GETMINMAXINFO) are the new dpi's from here on.
+    dpi_ = dpi;
+    const SIZE frame = frameSize(controlPlaces(clientWidth, dpi, dpi).client, dpi);
+    SetWindowPos(window_, nullptr, 0, 0, frame.cx, frame.cy,
                  SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+    RECT client{};
+    GetClientRect(window_, &client);
+    placeControls(client.right);
+}
 
-    placeControl(cmdOpen_, kCmdOpenTwips, dpi);
-    placeControl(cmdPlay_, kCmdPlayTwips, dpi);
-    const auto placeBox = [dpi](EntryBox& box, const LayoutRect& twips) {
-        const LayoutRect r = twipsToPixels(twips, dpi, dpi);
+void MainWindow::placeControls(int clientWidth) {
+    const ControlPlaces places = controlPlaces(clientWidth, dpi_, dpi_);
+    placeControl(cmdOpen_, places.cmdOpen);
+    placeControl(cmdPlay_, places.cmdPlay);
+    const auto placeBox = [](EntryBox& box, const LayoutRect& r) {
         box.place(r.left, r.top, r.width, r.height);
     };
-    placeBox(*cmbTime_, kCmbTimeTwips);
-    placeBox(*cmbSpc_, kCmbSpcTwips);
-    layOutSteering(dpi);
+    placeBox(*cmbTime_, places.cmbTime);
+    placeBox(*cmbSpc_, places.cmbSpc);
+    layOutSteering(places);
+}
+
+void MainWindow::limitTrackSize(MINMAXINFO& limits) const {
+    const SIZE design = frameSize(designClientSize(dpi_, dpi_), dpi_);
+    limits.ptMinTrackSize = {design.cx, design.cy};
+    limits.ptMaxTrackSize.y = design.cy;
+    limits.ptMaxSize.y = design.cy;
+}
+
+void MainWindow::holdSizingFrame(WPARAM edge, RECT& frame) const {
+    const SIZE design = frameSize(designClientSize(dpi_, dpi_), dpi_);
+    // The dragged edge gives way; the opposite one stays.
+    if (frame.right - frame.left < design.cx) {
+        if (edge == WMSZ_LEFT || edge == WMSZ_TOPLEFT || edge == WMSZ_BOTTOMLEFT) {
+            frame.left = frame.right - design.cx;
+        } else {
+            frame.right = frame.left + design.cx;
+        }
+    }
+    if (edge == WMSZ_TOP || edge == WMSZ_TOPLEFT || edge == WMSZ_TOPRIGHT) {
+        frame.top = frame.bottom - design.cy;
+    } else {
+        frame.bottom = frame.top + design.cy;
+    }
 }
 
 LRESULT CALLBACK MainWindow::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -201,13 +239,36 @@ LRESULT MainWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_DPICHANGED: {
         // Moved to a screen of another dpi: keep the place the system suggests, and lay the
-        // window out anew there.
+        // window out anew there, its width scaled as the design is (a widened window stays
+        // as much wider in proportion).
         const auto& suggested = *reinterpret_cast<const RECT*>(lParam);
         SetWindowPos(window_, nullptr, suggested.left, suggested.top, 0, 0,
                      SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
-        layOut(HIWORD(wParam));
+        RECT client{};
+        GetClientRect(window_, &client);
+        const UINT dpi = HIWORD(wParam);
+        layOut(dpi,
+               dpi_ == 0 ? 0 : MulDiv(client.right, static_cast<int>(dpi), static_cast<int>(dpi_)));
         return 0;
     }
+    case WM_GETMINMAXINFO:
+        if (dpi_ != 0) {
+            limitTrackSize(*reinterpret_cast<MINMAXINFO*>(lParam));
+            return 0;
+        }
+        break;
+    case WM_SIZING:
+        if (dpi_ != 0) {
+            holdSizingFrame(wParam, *reinterpret_cast<RECT*>(lParam));
+            return TRUE;
+        }
+        break;
+    case WM_SIZE:
+        // The name box and the position line follow the width the user gives the window.
+        if (dpi_ != 0 && wParam != SIZE_MINIMIZED) {
+            placeControls(LOWORD(lParam));
+        }
+        return 0;
     case WM_ACTIVATE:
         // Keep the focus on the control that had it when the user comes back.
         // A button that was disabled meanwhile hands it to "Play", as it does when the window

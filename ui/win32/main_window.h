@@ -1,6 +1,7 @@
 #pragma once
 
 #include "form/command_queue.h"
+#include "form/control_places.h"
 #include "form/main_form.h"
 #include "form/state_view.h"
 #include "ui/win32/control_tips.h"
@@ -67,8 +68,16 @@ private:
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
     void createControls();
-    // Sizes the window and places the controls for `dpi`, with the message font of that dpi.
-    void layOut(UINT dpi);
+    // Sizes the window for `dpi`, its client area `clientWidth` pixels wide (as designed when
+    // that is narrower), and places the controls, with the message font of that dpi.
+    void layOut(UINT dpi, int clientWidth);
+    // Places the controls for a client area `clientWidth` pixels wide: the name box and the
+    // position line take the width beyond the design.
+    void placeControls(int clientWidth);
+    // Holds the window, as the user sizes it, to the design's height and at least its width:
+    // the limits of the system's sizing, and the frame dragged by its `edge` (WM_SIZING).
+    void limitTrackSize(MINMAXINFO& limits) const;
+    void holdSizingFrame(WPARAM edge, RECT& frame) const;
     void onCommand(int id, int code);
     // A choice closed the name box's drop-down (CBN_SELENDOK): an item picked there, with the
     // list open, is the entry to play.
@@ -77,7 +86,7 @@ private:
     // The steering controls (main_window_steering.cpp): made after the others, in the focus
     // order Pause, Previous, Stop, Next; placed for `dpi`; shown after every event; clicked.
     void createSteeringControls();
-    void layOutSteering(UINT dpi);
+    void layOutSteering(const ControlPlaces& places);
     void showSteering();
     // True when `id` is a steering button (clicked, or its shortcut pressed) and was handled.
     bool onSteeringCommand(int id);
@@ -126,6 +135,7 @@ private:
     std::unique_ptr<EntryBox> cmbTime_;
     std::unique_ptr<StateView> view_;
     HFONT font_ = nullptr;
+    UINT dpi_ = 0;         // the dpi the window is laid out for; 0 until it is
     HWND focus_ = nullptr; // the control that had the focus when the window was deactivated
     // The commands from outside waiting their turn (see post).
     CommandQueue commands_;

@@ -21,8 +21,7 @@ std::wstring wide(const std::string& text) {
     return toApiText(text).value_or(std::wstring());
 }
 
-void place(HWND control, const LayoutRect& twips, UINT dpi) {
-    const LayoutRect r = twipsToPixels(twips, dpi, dpi);
+void place(HWND control, const LayoutRect& r) {
     SetWindowPos(control, nullptr, r.left, r.top, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -77,12 +76,14 @@ bool MainWindow::translateShortcut(MSG& message) {
            TranslateAcceleratorW(window_, shortcuts_, &message) != 0;
 }
 
-void MainWindow::layOutSteering(UINT dpi) {
-    place(cmdPause_, kCmdPauseTwips, dpi);
-    place(cmdPrevious_, kCmdPreviousTwips, dpi);
-    place(cmdStop_, kCmdStopTwips, dpi);
-    place(cmdNext_, kCmdNextTwips, dpi);
-    place(lblPosition_, kLblPositionTwips, dpi);
+void MainWindow::layOutSteering(const ControlPlaces& places) {
+    place(cmdPause_, places.cmdPause);
+    place(cmdPrevious_, places.cmdPrevious);
+    place(cmdStop_, places.cmdStop);
+    place(cmdNext_, places.cmdNext);
+    place(lblPosition_, places.lblPosition);
+    // Drawn whole again at its new width: where it was cut short, it may now show more.
+    InvalidateRect(lblPosition_, nullptr, TRUE);
 }
 
 void MainWindow::showSteering() {
