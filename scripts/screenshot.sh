@@ -20,6 +20,11 @@
 #                                       and skipped (Alt+Right) to its end, then made wider
 #                                       by the window manager so that the whole position
 #                                       line shows, into docs/screenshot-wide.png (-windows.png)
+#   scripts/screenshot.sh --skipped [--windows] [BUILD_DIR]
+#                                       a list of 3 entries whose second file is missing: the
+#                                       first played to its time, the second passed over and
+#                                       the third playing, the window made wider as above, into
+#                                       docs/screenshot-skipped.png (-windows.png)
 # Entries play through a program registered for SPC files in a throw-away desktop (Linux) or
 # Wine prefix (Windows) of the picture's own, one that starts and ends at once: the window
 # counts an entry whose player has gone on to its time, and a pause holds the count.
@@ -46,6 +51,12 @@ if [ "${1:-}" = "--under-x" ]; then
         printf '%s,999\r\n' "$name" >>"$list"
       done
       ;;
+    skipped)
+      # The second entry's file is not there.
+      : >"$work/Title Screen.spc"
+      : >"$work/Castle.spc"
+      printf '%s\r\n' 'Title Screen.spc,002' 'Overworld.spc,135' 'Castle.spc,072' >"$list"
+      ;;
     paused)
       for entry in 'Title Screen.spc,090' 'Overworld.spc,135' 'Castle.spc,072'; do
         : >"$work/${entry%,*}"
@@ -61,7 +72,7 @@ if [ "${1:-}" = "--under-x" ]; then
     WINEPREFIX=$work/wine
     export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
     timeout 240 /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1
-    if [ "$mode" = paused ] || [ "$mode" = wide ]; then
+    if [ "$mode" = paused ] || [ "$mode" = wide ] || [ "$mode" = skipped ]; then
       # SPC files open with a program that shows nothing and ends at once (Wine reads file
       # types from the machine-wide classes).
       /usr/lib/wine/wine64 reg add 'HKLM\Software\Classes\.spc' /ve /d Velquist.ShotPlayer /f \
@@ -128,6 +139,20 @@ if [ "${1:-}" = "--under-x" ]; then
     xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
     xdotool key ctrl+space # Pause
     sleep 1.5
+  elif [ "$mode" = skipped ]; then
+    open_list
+    xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+    xdotool key ctrl+p # Play
+    # The first entry's two seconds, and a little of the third's.
+    sleep 4.5
+    if [ -n "$(message_boxes)" ]; then
+      echo "screenshot: a message box is up" >&2
+      exit 1
+    fi
+    width=$(xwininfo -id "$window" | sed -n 's/^ *Width: *//p')
+    height=$(xwininfo -id "$window" | sed -n 's/^ *Height: *//p')
+    xdotool windowsize --sync "$window" $((width + 200)) "$height" || true
+    sleep 1.5
   elif [ "$mode" = wide ]; then
     open_list
     xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
@@ -170,7 +195,8 @@ if [ "${1:-}" = "--under-x" ]; then
 fi
 
 windows=0 mode=plain suffix=""
-if [ "${1:-}" = "--dropdown" ] || [ "${1:-}" = "--paused" ] || [ "${1:-}" = "--wide" ]; then
+if [ "${1:-}" = "--dropdown" ] || [ "${1:-}" = "--paused" ] || [ "${1:-}" = "--wide" ] ||
+  [ "${1:-}" = "--skipped" ]; then
   mode=${1#--} suffix=-${1#--}
   shift
 fi
