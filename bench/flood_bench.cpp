@@ -149,7 +149,7 @@ protected:
         auto* box = qobject_cast<QMessageBox*>(watched);
         if (on && box != nullptr && event->type() == QEvent::Show) {
             ++closed;
-            QTimer::singleShot(0, box, &QWidget::close);
+            QMetaObject::invokeMethod(box, "close", Qt::QueuedConnection);
         }
         return false;
     }

@@ -53,7 +53,7 @@ protected:
             if (texts.size() == 1 && whileFirstIsUp) {
                 whileFirstIsUp();
             }
-            QTimer::singleShot(0, box, &QWidget::close);
+            QMetaObject::invokeMethod(box, "close", Qt::QueuedConnection);
         }
         return false;
     }
