@@ -1,9 +1,18 @@
 #include "core/entry_list.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 
 namespace velquist {
+namespace {
+
+std::uint64_t newItemsStamp() noexcept {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
+} // namespace
 
 bool EntryList::append(std::string_view item) {
     constexpr std::size_t kLargestText = std::numeric_limits<std::uint32_t>::max();
@@ -12,6 +21,7 @@ bool EntryList::append(std::string_view item) {
     }
     text_ += item;
     ends_.push_back(static_cast<std::uint32_t>(text_.size()));
+    itemsStamp_ = newItemsStamp();
     return true;
 }
 
@@ -27,6 +37,7 @@ void EntryList::dropItemsFrom(std::size_t count) noexcept {
     // Shrinking a string or a vector keeps its buffer: nothing is allocated.
     text_.resize(count == 0 ? 0 : ends_[count - 1]);
     ends_.resize(count);
+    itemsStamp_ = newItemsStamp();
 }
 
 std::string_view EntryList::item(long long index) const {

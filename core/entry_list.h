@@ -36,6 +36,11 @@ public:
     std::size_t count() const { return ends_.size(); }
     bool full() const { return ends_.size() >= kCapacity; }
 
+    // A number that names the items as they stand, for what is worked out from them and kept
+    // until they change: every change of the items gives a new one, never given before. A
+    // copy has its original's; an empty list that never changed has 0.
+    std::uint64_t itemsStamp() const { return itemsStamp_; }
+
     // Every item, as a copy.
     std::vector<std::string> items() const;
 
@@ -45,6 +50,7 @@ public:
 private:
     std::string text_;                // the items, one after another
     std::vector<std::uint32_t> ends_; // where each item ends in text_
+    std::uint64_t itemsStamp_ = 0;
 };
 
 } // namespace velquist

@@ -14,7 +14,10 @@ void MainForm::Form_Load() {
 }
 
 void MainForm::cmdOpen_Click() {
+    // The files chosen together give one box.
+    messages_.hold();
     velquist::cmdOpen_Click(state_, platform_);
+    messages_.release();
 }
 
 void MainForm::cmdPlay_Click() {
@@ -34,7 +37,9 @@ void MainForm::openList(const std::string& path) {
 }
 
 void MainForm::openPaths(const std::vector<std::string>& paths) {
+    messages_.hold();
     velquist::openPaths(state_, platform_, paths);
+    messages_.release();
 }
 
 void MainForm::pause() {

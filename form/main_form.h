@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/working_state.h"
+#include "form/held_messages.h"
 #include "platform/platform.h"
 
 #include <cstdint>
@@ -12,9 +13,16 @@ namespace velquist {
 // The program's logic behind its one window: the working state and the handlers of the
 // window's events, under their names. Each front end forwards its window's events here and
 // shows the state; the handlers reach the outside world only through the platform.
+//
+// Messages of work that may give many (lists opened together, commands run one after another)
+// are held and shown as one box when it is done: see HeldMessages.
 class MainForm {
 public:
-    explicit MainForm(Platform platform) : platform_(platform) {}
+    explicit MainForm(Platform platform)
+        : messages_(platform.window), platform_(platform, messages_) {}
+    // The handlers' platform shows messages through the form's own HeldMessages.
+    MainForm(const MainForm&) = delete;
+    MainForm& operator=(const MainForm&) = delete;
 
     void Form_Load();     // the window loads
     void cmdOpen_Click(); // "Open Spc List" (which runs the scanner, Command1_Click)
@@ -58,10 +66,17 @@ public:
     // play on. Nothing happens while stopped, so a second call does nothing.
     void closing();
 
+    // Holds the handlers' messages from here until the matching releaseMessages, which shows
+    // them as one box, unless `keepCollected` (see HeldMessages::release). The window holds
+    // them while its queued commands run.
+    void holdMessages() { messages_.hold(); }
+    void releaseMessages(bool keepCollected = false) { messages_.release(keepCollected); }
+
     WorkingState& state() { return state_; }
     const WorkingState& state() const { return state_; }
 
 private:
+    HeldMessages messages_; // before the platform that shows messages through it
     Platform platform_;
     WorkingState state_;
 };

@@ -37,12 +37,25 @@ std::string listText(const WorkingState& state) {
     if (count == 0) {
         return "No list opened";
     }
-    // Times of up to 10^15 seconds each: the sum stops short of overflowing.
-    constexpr std::int64_t kLongest = std::int64_t{1} << 62;
-    std::int64_t total = 0;
-    for (std::size_t i = 0; i < count && total < kLongest; ++i) {
-        total += entrySeconds(state.cmbTime.item(static_cast<long long>(i))).value_or(0);
+    // The window shows this line after every event, and a full list's times take a while to
+    // add up: the sum is kept until the times or the count change.
+    struct Sum {
+        std::uint64_t timesStamp = 0;
+        std::size_t count = 0;
+        std::int64_t seconds = 0;
+    };
+    thread_local Sum last;
+    const std::uint64_t timesStamp = state.cmbTime.itemsStamp();
+    if (last.timesStamp != timesStamp || last.count != count) {
+        // Times of up to 10^15 seconds each: the sum stops short of overflowing.
+        constexpr std::int64_t kLongest = std::int64_t{1} << 62;
+        std::int64_t total = 0;
+        for (std::size_t i = 0; i < count && total < kLongest; ++i) {
+            total += entrySeconds(state.cmbTime.item(static_cast<long long>(i))).value_or(0);
+        }
+        last = {timesStamp, count, total};
     }
+    const std::int64_t total = last.seconds;
     return numberText(static_cast<std::int64_t>(count)) + (count == 1 ? " entry, " : " entries, ") +
            clockText(total);
 }

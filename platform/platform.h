@@ -28,6 +28,9 @@ struct Platform {
     Platform(System& system, WindowServices& windowServices)
         : files(system.files()), players(system.players()), sound(system.sound()),
           window(windowServices) {}
+    // The same services, with `windowServices` in place of the window's.
+    Platform(const Platform& other, WindowServices& windowServices)
+        : files(other.files), players(other.players), sound(other.sound), window(windowServices) {}
     // All from one object that offers both the system and the window (the tests' recording
     // platform).
     template <class Both, class = std::enable_if_t<std::is_base_of_v<System, Both> &&

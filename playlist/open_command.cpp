@@ -89,9 +89,11 @@ ListFileText readListText(const Platform& platform, const std::string& path) {
 
 // Scans the new list text (already in txtSpc) into the lists; returns the warnings to show.
 std::vector<std::string> scanList(WorkingState& state, const std::string& name) {
-    // Every entry ends at a comma, so the commas bound how many items the lists will gain.
-    const std::size_t commas = state.txtSpc.occurrencesOf(',');
-    const std::size_t entries = std::min(commas, EntryList::kCapacity);
+    // Every entry ends at a comma, so the commas bound how many items the lists will gain,
+    // and a full list gains none.
+    const std::size_t room =
+        EntryList::kCapacity - std::min(state.cmbSpc.count(), EntryList::kCapacity);
+    const std::size_t entries = room == 0 ? 0 : std::min(state.txtSpc.occurrencesOf(','), room);
     state.cmbSpc.reserveMore(entries, entries == 0 ? 0 : state.txtSpc.size());
     state.cmbTime.reserveMore(entries, 3 * entries);
     // Every list is scanned from its own start; only the lists themselves keep growing.

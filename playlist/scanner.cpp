@@ -48,13 +48,16 @@ template <class Text> void skipPlainPasses(WorkingState& state, Text text) {
 
 // Appends a piece of the list text to a list, as UTF-8. Plain ASCII is UTF-8 already.
 bool appendItem(EntryList& list, std::string_view latin1) {
+    if (list.full()) {
+        return false; // nothing to convert for
+    }
     const bool ascii =
         std::none_of(latin1.begin(), latin1.end(), [](char c) { return (c & 0x80) != 0; });
     return ascii ? list.append(latin1) : list.append(toUtf8(latin1));
 }
 
 bool appendItem(EntryList& list, std::u32string_view text) {
-    return list.append(toUtf8(text));
+    return !list.full() && list.append(toUtf8(text));
 }
 
 template <class Text> void captureTime(WorkingState& state, Text load, ScanResult& result) {

@@ -5,8 +5,12 @@
 #include "window_test_support.h"
 
 #include <QAbstractButton>
+#include <QEvent>
 #include <QMessageBox>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 using namespace velquist;
 using namespace velquist::test;
@@ -17,6 +21,7 @@ private slots:
     void boxLooksAsAsked_data();
     void boxLooksAsAsked();
     void boxesShowTheStateBeforeTheMessage();
+    void listsHandedOverWhileABoxIsUpGiveOneBoxAfterIt();
 };
 
 namespace {
@@ -31,6 +36,27 @@ struct SeenBox {
     QWidget* parent = nullptr;
     QMessageBox::StandardButtons buttons;
     int buttonCount = 0;
+};
+
+// Notes the text of every message box as it opens and closes it; while the first is up, runs
+// `whileFirstIsUp`.
+class BoxWatcher : public QObject {
+public:
+    QStringList texts;
+    std::function<void()> whileFirstIsUp;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* box = qobject_cast<QMessageBox*>(watched);
+        if (box != nullptr && event->type() == QEvent::Show) {
+            texts << box->text();
+            if (texts.size() == 1 && whileFirstIsUp) {
+                whileFirstIsUp();
+            }
+            QMetaObject::invokeMethod(box, "close", Qt::QueuedConnection);
+        }
+        return false;
+    }
 };
 
 } // namespace
@@ -119,6 +145,33 @@ void MessageBoxTest::boxesShowTheStateBeforeTheMessage() {
     QCOMPARE(shownTime, QStringLiteral("120"));
     QCOMPARE(shownName, QStringLiteral("b.spc"));
     QCOMPARE(shownNames, 2);
+}
+
+// Two lists that cannot be read, handed over while a box is up, wait for it and then give one
+// box between them.
+void MessageBoxTest::listsHandedOverWhileABoxIsUpGiveOneBoxAfterIt() {
+    RecordingPlatform system;
+    MainWindow window(system);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    BoxWatcher watcher;
+    qApp->installEventFilter(&watcher);
+    watcher.whileFirstIsUp = [&window] {
+        window.post([&window] { window.openLists({QStringLiteral("/lists/a.spl")}); });
+        window.post([&window] { window.openLists({QStringLiteral("/lists/b.spl")}); });
+    };
+    window.platform().showMessage("The file in the text box does not exist.",
+                                  MessageStyle::Warning);
+    bool done = false;
+    window.post([&done] { done = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(done && QApplication::activeModalWidget() == nullptr, 30000);
+    QTest::qWait(200); // time for a box too many to show
+    qApp->removeEventFilter(&watcher);
+    QCOMPARE(watcher.texts,
+             QStringList({QStringLiteral("The file in the text box does not exist."),
+                          QStringLiteral("Cannot read the list file a.spl: No such file or "
+                                         "directory.\n\nCannot read the list file b.spl: No "
+                                         "such file or directory.")}));
 }
 
 QTEST_MAIN(MessageBoxTest)

@@ -89,7 +89,10 @@ MainWindow::MainWindow(System& system, QWidget* parent)
       form_({system, platform_}), view_(form_.state(), timeBox_, nameBox_),
       commands_(
           [this] { return QApplication::activeModalWidget() != nullptr || platform_.waiting(); },
-          [this] { showState(); }) {
+          [this] { showState(); },
+          {.before = [this] { form_.holdMessages(); },
+           .after = [this](bool done) { form_.releaseMessages(!done); },
+           .now = {}}) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Velquist"));
     setWindowIcon(QIcon(QStringLiteral(":/velquist.svg")));
@@ -160,8 +163,11 @@ void MainWindow::post(std::function<void()> command) {
 }
 
 void MainWindow::runCommands() {
+    // The commands' messages come in one box once the last has run. A run ends with
+    // commands left when the window is held, or after a slice of time: then the rest follow
+    // at once, after the input and painting that came meanwhile.
     if (commands_.run()) {
-        commandTimer_.start(kHeldRetryMilliseconds);
+        commandTimer_.start(commands_.held() ? kHeldRetryMilliseconds : 0);
     }
 }
 

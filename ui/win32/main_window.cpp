@@ -78,7 +78,10 @@ MainWindow::MainWindow(System& system)
                     }
                 }),
       form_({system, platform_}),
-      commands_([this] { return !IsWindowEnabled(window_); }, [this] { showState(); }) {}
+      commands_([this] { return !IsWindowEnabled(window_); }, [this] { showState(); },
+                {.before = [this] { form_.holdMessages(); },
+                 .after = [this](bool done) { form_.releaseMessages(!done); },
+                 .now = {}}) {}
 
 MainWindow::~MainWindow() {
     if (window_ != nullptr && IsWindow(window_)) {

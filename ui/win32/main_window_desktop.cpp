@@ -129,10 +129,22 @@ bool MainWindow::handleDesktopMessage(UINT message, WPARAM wParam, LPARAM lParam
         openLists(droppedFiles(reinterpret_cast<HDROP>(wParam)));
         result = 0;
         return true;
+    case WM_TIMER:
+        if (wParam != kRunQueuedCommandsTimer) {
+            return false;
+        }
+        KillTimer(window_, kRunQueuedCommandsTimer);
+        [[fallthrough]];
     case kRunQueuedCommands:
         // None runs while a message box or the Open dialog disables the window: the rest run
-        // once it is enabled again.
-        commands_.run();
+        // once it is enabled again. A run takes a slice of time at most; input and painting
+        // that wait meanwhile go first, and the commands follow on a timer, whose message
+        // comes after them (a posted one, as each command posts, comes before them).
+        if (message != WM_TIMER && HIWORD(GetQueueStatus(QS_INPUT | QS_PAINT)) != 0) {
+            SetTimer(window_, kRunQueuedCommandsTimer, USER_TIMER_MINIMUM, nullptr);
+        } else if (commands_.run() && !commands_.held()) {
+            SetTimer(window_, kRunQueuedCommandsTimer, USER_TIMER_MINIMUM, nullptr);
+        }
         result = 0;
         return true;
     case kComeForward:

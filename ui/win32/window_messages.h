@@ -22,6 +22,10 @@ inline constexpr UINT kComeForward = WM_APP + 3;
 /// Posted to run the commands waiting in the window (lists to open), from its message loop.
 inline constexpr UINT kRunQueuedCommands = WM_APP + 4;
 
+/// The timer that runs the rest of the waiting commands after a run's slice of time is over.
+/// The play clock's timer is Win32Platform::kClockTimer (1).
+inline constexpr UINT_PTR kRunQueuedCommandsTimer = 2;
+
 /// Posted when an item of the name box's open drop-down was chosen: the entry at wParam plays,
 /// once the box has closed its list.
 inline constexpr UINT kChooseEntry = WM_APP + 5;
