@@ -4,6 +4,7 @@
 #include "core/utf8.h"
 #include "playlist/entry_pairing.h"
 #include "playlist/list_file_text.h"
+#include "playlist/scannable_list_text.h"
 #include "playlist/scanner.h"
 #include "playlist/spc_files_open.h"
 
@@ -86,8 +87,10 @@ ListFileText readListText(const Platform& platform, const std::string& path) {
     return listFileText(contents.bytes, kNamePrefix);
 }
 
-// Scans the new list text (already in txtSpc) into the lists; returns the warnings to show.
-std::vector<std::string> scanList(WorkingState& state, const std::string& name) {
+// Scans the new list text (already in txtSpc, from `lines`) into the lists; returns the
+// warnings to show.
+std::vector<std::string> scanList(WorkingState& state, const std::string& name,
+                                  const ScannableListText& lines) {
     // Every entry ends at a comma, so the commas bound how many items the lists will gain.
     const std::size_t commas = state.txtSpc.occurrencesOf(',');
     const std::size_t entries = std::min(commas, EntryList::kCapacity);
@@ -102,10 +105,16 @@ std::vector<std::string> scanList(WorkingState& state, const std::string& name) 
     std::vector<std::string> warnings;
     if (malformedLine) {
         warnings.push_back("The list file " + name + " has a malformed line " +
-                           std::to_string(*malformedLine) + "; the entries before it were added.");
+                           std::to_string(lines.givenLine(*malformedLine)) +
+                           "; the entries before it were added.");
     }
     if (scan.listFull) {
         warnings.emplace_back("The list is full: entries after the first 32,767 were not added.");
+    }
+    // A file with nothing a list holds (prose, or nothing at all) is told of, unless a
+    // warning above already speaks for it.
+    if (warnings.empty() && state.cmbSpc.count() == before.names) {
+        warnings.push_back("The list file " + name + " holds no entries.");
     }
     return warnings;
 }
@@ -145,8 +154,10 @@ void openList(WorkingState& state, const Platform& platform, const std::string& 
             platform.window.showMessage(cannotRead(name, list.reason), MessageStyle::Warning);
             return;
         }
-        before.replaceText(state, std::move(list.text));
-        warnings = scanList(state, name);
+        // Hand-written lines are put in the form the scanner reads first.
+        ScannableListText lines = scannableListText(std::move(list.text), kNamePrefix.size());
+        before.replaceText(state, std::move(lines.text));
+        warnings = scanList(state, name, lines);
         before.keepChanges();
     } catch (const std::bad_alloc&) {
         before.restore(state);
