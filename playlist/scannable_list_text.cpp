@@ -1,6 +1,7 @@
 #include "playlist/scannable_list_text.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -72,6 +73,67 @@ template <class View> Fate fateOf(View line, View& digits) {
     return Fate::Rewritten;
 }
 
+// Whether every line feed in [from, to) ends a line already in the scanner's form: CR LF after
+// at least four characters of its own line, the fourth from its end a comma. Reads from
+// `from - 5` on. Free of branches a block at a time, which compilers turn into vector
+// compares: a list of 32,767 lines in that form is seen through at a few bytes a cycle.
+template <class Char> bool plainLineFeeds(const Char* p, std::size_t from, std::size_t to) {
+    // Flags a byte wide, so that a vector compares as many characters as it holds bytes.
+    const auto is = [](Char c, char wanted) {
+        return static_cast<std::uint8_t>(c == static_cast<Char>(wanted));
+    };
+    const auto strays = [p, is](std::size_t k) {
+        const auto notPlain =
+            static_cast<std::uint8_t>((is(p[k - 1], '\r') ^ 1U) | is(p[k - 2], '\n') |
+                                      is(p[k - 3], '\n') | (is(p[k - 5], ',') ^ 1U));
+        return static_cast<std::uint8_t>(is(p[k], '\n') & notPlain);
+    };
+    constexpr std::size_t kBlock = 64;
+    std::size_t i = from;
+    for (; to - i >= kBlock; i += kBlock) {
+        std::uint8_t stray = 0;
+        for (std::size_t k = 0; k < kBlock; ++k) {
+            stray |= strays(i + k);
+        }
+        if (stray != 0) {
+            return false;
+        }
+    }
+    std::uint8_t stray = 0;
+    for (; i < to; ++i) {
+        stray |= strays(i);
+    }
+    return stray == 0;
+}
+
+// Whether every line already stays as it is, seen without walking the text line by line.
+// False may also mean only that the text must be walked.
+template <class View> bool everyLineStays(View text, std::size_t prefixLength) {
+    constexpr std::size_t kLookBack = 5;
+    std::size_t start = std::min(prefixLength, text.size());
+    if (start == text.size()) {
+        return true;
+    }
+    // The first line starts after the prefix, which the block check would read as its own.
+    const Line<View> first = lineAt(text, start);
+    View digits;
+    if (fateOf(first.characters, digits) != Fate::Kept) {
+        return false;
+    }
+    start += first.size();
+    if (start < kLookBack) {
+        return false;
+    }
+    // A last line without its line end has no line feed to be checked by.
+    const std::size_t lastLineFeed = text.rfind('\n');
+    const std::size_t end =
+        lastLineFeed == View::npos || lastLineFeed < start ? start : lastLineFeed + 1;
+    if (end < text.size() && fateOf(text.substr(end), digits) != Fate::Kept) {
+        return false;
+    }
+    return plainLineFeeds(text.data(), start, end);
+}
+
 ListText listTextOf(std::string latin1) {
     return ListText::fromLatin1(std::move(latin1));
 }
@@ -84,6 +146,9 @@ ListText listTextOf(std::u32string codePoints) {
 // that stay are copied in runs, from the first line that changes on.
 template <class View>
 std::optional<ListText> withScannableLines(View text, std::size_t prefixLength) {
+    if (everyLineStays(text, prefixLength)) {
+        return std::nullopt;
+    }
     std::basic_string<typename View::value_type> out;
     bool changed = false;
     std::size_t copiedTo = 0;

@@ -47,7 +47,8 @@ PlainReading plainReading(const std::u32string& text) {
             const std::u32string digits =
                 first == std::u32string::npos ? U"" : time.substr(first, last + 1 - first);
             if (!digits.empty() && digits.size() <= 3 && allOf(digits, U"0123456789")) {
-                line = line.substr(0, comma + 1) + std::u32string(3 - digits.size(), U'0') + digits;
+                line.resize(comma + 1);
+                line.append(3 - digits.size(), U'0').append(digits);
             }
         }
         plain.text += line + lineEnd;
@@ -56,9 +57,10 @@ PlainReading plainReading(const std::u32string& text) {
     return plain;
 }
 
-std::u32string randomText(std::mt19937& random, const std::vector<std::u32string_view>& pieces) {
+std::u32string randomText(std::mt19937& random, const std::vector<std::u32string_view>& pieces,
+                          unsigned most) {
     std::u32string text = U"xxxxx";
-    for (int n = static_cast<int>(random() % 40); n > 0; --n) {
+    for (int n = static_cast<int>(random() % most); n > 0; --n) {
         text += pieces[random() % pieces.size()];
     }
     return text;
@@ -70,7 +72,8 @@ TEST(ScannableListText, ReadsRandomTextsAsThePlainReadingDoes) {
         U"\r\n",  U"\r\n", U"x", U"\u00E9", U"\u266A", U",120", U",05", U"\r\n\r\n"};
     std::mt19937 random(20260301);
     for (int round = 0; round < 20000; ++round) {
-        const std::u32string text = randomText(random, pieces);
+        // Now and then a text long enough to be checked a block of 64 characters at a time.
+        const std::u32string text = randomText(random, pieces, round % 8 == 0 ? 400 : 40);
         const PlainReading plain = plainReading(text);
         const ScannableListText lines = scannableListText(ListText(text), kPrefixLength);
         ASSERT_TRUE(lines.text == plain.text) << ::testing::PrintToString(text);
