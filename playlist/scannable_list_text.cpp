@@ -75,8 +75,10 @@ template <class View> Fate fateOf(View line, View& digits) {
 
 // Whether every line feed in [from, to) ends a line already in the scanner's form: CR LF after
 // at least four characters of its own line, the fourth from its end a comma. Reads from
-// `from - 5` on. Free of branches a block at a time, which compilers turn into vector
-// compares: a list of 32,767 lines in that form is seen through at a few bytes a cycle.
+// `from - 5` on. A line feed four before another needs no test of its own here: it fails its
+// own check, as its CR would stand where the comma must. Free of branches a block at a time,
+// which compilers turn into vector compares: a list of 32,767 lines in that form is seen
+// through at a few bytes a cycle.
 template <class Char> bool plainLineFeeds(const Char* p, std::size_t from, std::size_t to) {
     // Flags a byte wide, so that a vector compares as many characters as it holds bytes.
     const auto is = [](Char c, char wanted) {
@@ -114,7 +116,7 @@ template <class View> bool everyLineStays(View text, std::size_t prefixLength) {
     if (start == text.size()) {
         return true;
     }
-    // The first line starts after the prefix, which the block check would read as its own.
+    // The first line starts after the prefix, which the block check would take as part of it.
     const Line<View> first = lineAt(text, start);
     View digits;
     if (fateOf(first.characters, digits) != Fate::Kept) {
