@@ -4,6 +4,7 @@
 #include "core/utf8.h"
 #include "playlist/entry_pairing.h"
 #include "playlist/list_file_text.h"
+#include "playlist/scannable_list_text.h"
 #include "playlist/scanner.h"
 #include "playlist/spc_files_open.h"
 
@@ -87,8 +88,10 @@ ListFileText readListText(const Platform& platform, const std::string& path) {
     return listFileText(contents.bytes, kNamePrefix);
 }
 
-// Scans the new list text (already in txtSpc) into the lists; returns the warnings to show.
-std::vector<std::string> scanList(WorkingState& state, const std::string& name) {
+// Scans the new list text (already in txtSpc, from `lines`) into the lists; returns the
+// warnings to show.
+std::vector<std::string> scanList(WorkingState& state, const std::string& name,
+                                  const ScannableListText& lines) {
     // Every entry ends at a comma, so the commas bound how many items the lists will gain,
     // and a full list gains none.
     const std::size_t room =
@@ -105,10 +108,16 @@ std::vector<std::string> scanList(WorkingState& state, const std::string& name) 
     std::vector<std::string> warnings;
     if (malformedLine) {
         warnings.push_back("The list file " + name + " has a malformed line " +
-                           std::to_string(*malformedLine) + "; the entries before it were added.");
+                           std::to_string(lines.givenLine(*malformedLine)) +
+                           "; the entries before it were added.");
     }
     if (scan.listFull) {
         warnings.emplace_back("The list is full: entries after the first 32,767 were not added.");
+    }
+    // A file with nothing a list holds (prose, or nothing at all) is told of, unless a
+    // warning above already speaks for it.
+    if (warnings.empty() && state.cmbSpc.count() == before.names) {
+        warnings.push_back("The list file " + name + " holds no entries.");
     }
     return warnings;
 }
@@ -148,9 +157,11 @@ void openList(WorkingState& state, const Platform& platform, const std::string& 
             platform.window.showMessage(cannotRead(name, list.reason), MessageStyle::Warning);
             return;
         }
-        before.replaceText(state, std::move(list.text));
+        // Hand-written lines are put in the form the scanner reads first.
+        ScannableListText lines = scannableListText(std::move(list.text), kNamePrefix.size());
+        before.replaceText(state, std::move(lines.text));
         const std::size_t firstEntry = state.cmbSpc.count();
-        warnings = scanList(state, name);
+        warnings = scanList(state, name, lines);
         // Its entries are found in its folder, whatever is opened after it.
         if (state.cmbSpc.count() > firstEntry) {
             state.entryFolders.startRun(firstEntry, folder);

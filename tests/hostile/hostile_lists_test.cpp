@@ -70,7 +70,7 @@ private:
 
 // --- The lists ----------------------------------------------------------------------------
 
-enum class Opened { Added, Refused, Malformed, Full };
+enum class Opened { Added, Refused, Malformed, Full, NoEntries };
 
 struct HostileList {
     const char* name;
@@ -101,16 +101,27 @@ std::string randomBytesWithNul() {
 constexpr std::size_t kTenMegabytes = std::size_t{10} * 1024 * 1024;
 
 const HostileList kLists[] = {
-    {"EmptyFile", [] { return std::string(); }, Opened::Added, 0, 0},
-    {"ByteOrderMarkAlone", [] { return std::string("\xEF\xBB\xBF"); }, Opened::Added, 0, 0},
+    {"EmptyFile", [] { return std::string(); }, Opened::NoEntries, 0, 0},
+    {"ByteOrderMarkAlone", [] { return std::string("\xEF\xBB\xBF"); }, Opened::NoEntries, 0, 0},
     {"RandomBytesWithNul", randomBytesWithNul, Opened::Refused, 0, 0},
-    {"TenMegabytesWithoutComma", [] { return std::string(kTenMegabytes, 'a'); }, Opened::Added, 0,
-     0},
+    {"TenMegabytesWithoutComma", [] { return std::string(kTenMegabytes, 'a'); }, Opened::NoEntries,
+     0, 0},
     {"TenMegabyteName", [] { return std::string(kTenMegabytes, 'n') + ".spc,001\n"; },
      Opened::Added, 1, 0},
     {"FortyThousandLines", [] { return numberedLines(40000); }, Opened::Full, 32767, 0},
+    {"TenMegabytesOfBlankLines", [] { return std::string(kTenMegabytes, '\n'); }, Opened::NoEntries,
+     0, 0},
+    {"ShortTimesBetweenBlankLines",
+     [] {
+         std::string text;
+         for (int i = 0; i < 40000; ++i) {
+             text += "t" + std::to_string(i) + ".spc, 7\n \t\n";
+         }
+         return text;
+     },
+     Opened::Full, 32767, 0},
     {"LinesWithoutCommas", [] { return std::string("a.spc 001\nb.spc;002\n\n\r\n"); },
-     Opened::Added, 0, 0},
+     Opened::NoEntries, 0, 0},
     {"CommaInsideATime", [] { return std::string("a.spc,001\nb.spc,0,1\nc.spc,003\n"); },
      Opened::Malformed, 1, 2},
     {"NothingButCommas", [] { return std::string(",,,,,,,,,,,,\n"); }, Opened::Malformed, 0, 1},
@@ -227,7 +238,8 @@ bool isProgramMessage(const std::string& text) {
            (startsWith(text, "Cannot read the list file " + kListName + ": ") &&
             endsWith(text, ".")) ||
            (startsWith(text, "The list file " + kListName + " has a malformed line ") &&
-            endsWith(text, "; the entries before it were added."));
+            endsWith(text, "; the entries before it were added.")) ||
+           text == "The list file " + kListName + " holds no entries.";
 }
 
 // --- The test -----------------------------------------------------------------------------
@@ -347,6 +359,10 @@ TEST_P(HostileListTest, EndsInAMessageOrASoundListAndOpensOnlySpcFiles) {
     case Opened::Full:
         EXPECT_EQ(openMessages, std::vector<std::string>{"The list is full: entries after the "
                                                          "first 32,767 were not added."});
+        break;
+    case Opened::NoEntries:
+        EXPECT_EQ(openMessages,
+                  std::vector<std::string>{"The list file " + kListName + " holds no entries."});
         break;
     }
 

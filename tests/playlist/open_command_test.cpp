@@ -103,15 +103,13 @@ INSTANTIATE_TEST_SUITE_P(
                  {"song1.spc", "song2.spc"},
                  {"120", "245"},
                  {}},
-        OpenCase{"EmptyFile", "", {}, {}, {}},
-        OpenCase{"NoComma", "just some words\r\n", {}, {}, {}},
+        OpenCase{"EmptyFile", "", {}, {}, {"The list file list.spl holds no entries."}},
+        OpenCase{
+            "NoComma", "just some words\r\n", {}, {}, {"The list file list.spl holds no entries."}},
         OpenCase{"EmptyName", ",120\r\n", {""}, {"120"}, {}},
         OpenCase{"FolderName", "sub\\a.spc,300\r\n", {"sub\\a.spc"}, {"300"}, {}},
-        OpenCase{"TwoDigitTimeStillShiftsTheNextName",
-                 "a.spc,90\r\nb.spc,120\r\n",
-                 {"a.spc", ".spc"},
-                 {"90\r", "120"},
-                 {}},
+        OpenCase{
+            "TwoDigitTime", "a.spc,90\r\nb.spc,120\r\n", {"a.spc", "b.spc"}, {"090", "120"}, {}},
         OpenCase{"Utf8WithByteOrderMark",
                  "\xEF\xBB\xBF"
                  "Caf\xC3\xA9 \xE2\x99\xAA.spc,120\r\n",
@@ -234,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A line too short for its time is where the list stops, not the comma after it.
         FailingCase{"ShortTimeThenACommaOnTheNextLine",
                     "",
-                    "a.spc,120\r\nb.spc,1\r\n,c.spc,130\r\n",
+                    "a.spc,120\r\nb.spc,x\r\n,c.spc,130\r\n",
                     {"a.spc"},
                     {"120"},
                     2},
@@ -245,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"120", "130"},
                     3},
         FailingCase{
-            "LastLineTooShortForItsTime", "", "a.spc,120\r\nb.spc,1", {"a.spc"}, {"120"}, 2},
+            "LastLineTooShortForItsTime", "", "a.spc,120\r\nb.spc,x", {"a.spc"}, {"120"}, 2},
         FailingCase{"FailureInASecondList",
                     "x.spc,100\r\ny.spc,110\r\n",
                     "a.spc,120\r\nb.spc,1,0\r\n",
