@@ -260,7 +260,7 @@ void OpenDialogTest::spcFilesAreChosenSeveralAtOnce() {
             return;
         }
         view->selectionModel()->clearSelection();
-        for (const QString name : {QStringLiteral("a.spc"), QStringLiteral("b.spc")}) {
+        for (const QString& name : {QStringLiteral("a.spc"), QStringLiteral("b.spc")}) {
             for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row) {
                 const QModelIndex index = view->model()->index(row, 0, view->rootIndex());
                 if (index.data().toString() == name) {
