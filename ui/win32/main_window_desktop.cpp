@@ -56,8 +56,14 @@ void MainWindow::openLists(const std::vector<std::wstring>& paths) {
 }
 
 void MainWindow::post(std::function<void()> command) {
+    // The first command waiting runs as soon as the window is free, before input that came
+    // after it (a posted message comes before input). Those behind it are run by the run that
+    // is already on its way, so that a flood posts no flood of messages.
+    const bool first = commands_.empty();
     commands_.post(std::move(command));
-    PostMessageW(window_, kRunQueuedCommands, 0, 0);
+    if (first) {
+        PostMessageW(window_, kRunQueuedCommands, 0, 0);
+    }
 }
 
 void MainWindow::comeForward() {
@@ -137,12 +143,10 @@ bool MainWindow::handleDesktopMessage(UINT message, WPARAM wParam, LPARAM lParam
         [[fallthrough]];
     case kRunQueuedCommands:
         // None runs while a message box or the Open dialog disables the window: the rest run
-        // once it is enabled again. A run takes a slice of time at most; input and painting
-        // that wait meanwhile go first, and the commands follow on a timer, whose message
-        // comes after them (a posted one, as each command posts, comes before them).
-        if (message != WM_TIMER && HIWORD(GetQueueStatus(QS_INPUT | QS_PAINT)) != 0) {
-            SetTimer(window_, kRunQueuedCommandsTimer, USER_TIMER_MINIMUM, nullptr);
-        } else if (commands_.run() && !commands_.held()) {
+        // once it is enabled again. A run takes a slice of time at most; the commands left go
+        // on from a timer, whose message comes after the input and painting that wait
+        // meanwhile (a posted one would come before them).
+        if (commands_.run() && !commands_.held()) {
             SetTimer(window_, kRunQueuedCommandsTimer, USER_TIMER_MINIMUM, nullptr);
         }
         result = 0;

@@ -29,6 +29,8 @@ case_ended() {
   # Wine takes a moment to show the player's window, which is what gets closed.
   sleep 2
   if [ "$how" = paused ]; then
+    # The player's window may lie over Velquist's: Velquist comes to the front for the click.
+    focus_window "$main_window"
     pause_button
     sleep 1
     note "paused the entry"

@@ -24,12 +24,15 @@ case_play_twice() {
   wait_for 10 "the entry's player to start" starts_at_least 1
   # Wine takes a moment to show the player's window, which is what gets closed.
   sleep 2
+  # The player's window may lie over Velquist's: Velquist comes to the front for the click.
+  focus_window "$main_window"
   click_play
   wait_for 10 "the entry to start again" starts_at_least 2
   first_closed() { velquist_alive; closes_at_least 1; }
   wait_for 10 "the first player to be closed" first_closed
   note "Play during the entry closed its first player and started it again"
   sleep 2
+  focus_window "$main_window"
   stop_button
   wait_for 10 "every player to end and its window to go" no_player_left
   [ "$(close_count)" = 2 ] || fail "not both players were closed: $(cat "$log")"
