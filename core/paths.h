@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/platform.h"
+#include "platform/platform_types.h"
 
 #include <string>
 #include <string_view>

@@ -3,7 +3,7 @@
 #include "core/entry_folders.h"
 #include "core/entry_list.h"
 #include "core/list_text.h"
-#include "platform/platform.h"
+#include "platform/platform_types.h"
 
 #include <cstddef>
 #include <cstdint>
