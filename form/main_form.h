@@ -37,7 +37,7 @@ public:
 
     // Opens `paths` (full paths), in order, wherever lists, SPC files and folders come
     // together (the command line, a drop, a hand-over): see openPaths in
-    // playlist/spc_files_open.h.
+    // playlist/open_paths.h.
     void openPaths(const std::vector<std::string>& paths);
 
     // The listener steers, from the window's buttons, the desktop's media controls and the
