@@ -1,5 +1,7 @@
 #include "core/paths.h"
 
+#include "core/ascii.h"
+
 #include <algorithm>
 
 namespace velquist {
@@ -8,10 +10,6 @@ namespace {
 // Where the last separator of `path` stands, or npos. Windows takes both "\" and "/".
 std::size_t lastSeparator(PathStyle style, std::string_view path) {
     return style == PathStyle::Windows ? path.find_last_of("\\/") : path.rfind('/');
-}
-
-char lowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 } // namespace
@@ -95,9 +93,7 @@ bool sameName(PathStyle style, std::string_view a, std::string_view b) {
     if (style == PathStyle::Posix) {
         return a == b;
     }
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return lowerAscii(x) == lowerAscii(y);
-           });
+    return equalsIgnoringAsciiCase(a, b);
 }
 
 std::string joinParts(PathStyle style, const std::string& root,

@@ -1,26 +1,19 @@
 #include "playlist/open_paths.h"
 
-#include "playlist/list_name.h"
+#include "core/ascii.h"
+
 #include "playlist/open_command.h"
 #include "playlist/spc_files_open.h"
 
-#include <algorithm>
 #include <new>
 #include <string_view>
 
 namespace velquist {
 namespace {
 
-char lowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // A name ending in ".spl" in any case: a list, not looked at as a folder.
 bool namesList(std::string_view path) {
-    constexpr std::string_view kExtension = ".spl";
-    return path.size() >= kExtension.size() &&
-           std::equal(kExtension.begin(), kExtension.end(), path.end() - kExtension.size(),
-                      [](char want, char c) { return lowerAscii(c) == want; });
+    return endsWithIgnoringAsciiCase(path, ".spl");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "playlist/spc_files_open.h"
 
+#include "core/ascii.h"
 #include "core/natural_order.h"
 #include "core/paths.h"
 #include "core/spc_tag.h"

@@ -8,9 +8,6 @@
 
 namespace velquist {
 
-// The time an entry plays when its file's tag gives no length.
-inline constexpr int kUntaggedEntrySeconds = 150;
-
 // Opens SPC files and folders as the entries of a list that names them: `paths` (full paths),
 // in order, each an SPC file or a folder whose SPC files (".spc" in any case, not in its
 // subfolders) come in natural order. Each entry's time is its file's tag's length and fade
