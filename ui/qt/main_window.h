@@ -44,9 +44,10 @@ public:
     void openLists(const QStringList& paths);
 
     /// Every command from outside the window's own controls (lists, SPC files and folders
-    /// given on the command line, dropped or handed over; the desktop's media controls) runs through here: after the
-    /// event being handled, in the order they came, and not while a message box or the Open
-    /// dialog waits for the user or a handler waits on another program.
+    /// given on the command line, dropped or handed over; the desktop's media controls) runs
+    /// through here: after the event being handled, in the order they came, and not while a
+    /// message box or the Open dialog waits for the user or a handler waits on another
+    /// program.
     void post(std::function<void()> command);
 
     /// Shows the state that the last event left in the controls, and tells whoever follows it.
