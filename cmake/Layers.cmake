@@ -1,5 +1,7 @@
 # The logic's layers: core <- playlist <- playback <- form, each a static library that links
-# only the layers below it and the platform interface.
+# only the layers below it and the platform: core only the values that cross the platform's
+# services (velquist_platform_types), the layers above it the services too
+# (velquist_platform_api).
 #
 # Every header is included by its path from the top of the source tree ("core/paths.h"), so
 # the top of the tree as an include folder would let any layer reach any other. Instead each

@@ -1,5 +1,7 @@
 #include "core/file_address.h"
 
+#include "core/ascii.h"
+
 namespace velquist {
 namespace {
 
@@ -21,20 +23,6 @@ int hexValue(char c) {
         return c - 'a' + 10;
     }
     return -1;
-}
-
-bool equalsIgnoringCase(std::string_view text, std::string_view lowerCase) {
-    if (text.size() != lowerCase.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-        if (lower != lowerCase[i]) {
-            return false;
-        }
-    }
-    return true;
 }
 
 LocalFile refused(std::string reason) {
@@ -61,7 +49,7 @@ std::string fileAddressOf(std::string_view path) {
 }
 
 LocalFile localFileOf(std::string_view address) {
-    if (!equalsIgnoringCase(address.substr(0, kScheme.size()), kScheme)) {
+    if (!equalsIgnoringAsciiCase(address.substr(0, kScheme.size()), kScheme)) {
         return refused("only file: addresses name lists");
     }
     std::string_view rest = address.substr(kScheme.size());
@@ -73,7 +61,7 @@ LocalFile localFileOf(std::string_view address) {
         rest.remove_prefix(2);
         const std::size_t slash = rest.find('/');
         const std::string_view host = rest.substr(0, slash);
-        if (!host.empty() && !equalsIgnoringCase(host, "localhost")) {
+        if (!host.empty() && !equalsIgnoringAsciiCase(host, "localhost")) {
             return refused("the address names another machine");
         }
         if (slash == std::string_view::npos) {

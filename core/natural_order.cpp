@@ -1,5 +1,7 @@
 #include "core/natural_order.h"
 
+#include "core/ascii.h"
+
 #include <algorithm>
 #include <cstddef>
 
@@ -8,10 +10,6 @@ namespace {
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-char lowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 // The run of digits at `at`, without its leading zeros; `at` moves past the run.

@@ -212,13 +212,25 @@ std::optional<std::uint32_t> spcFadeLength(std::string_view file) {
     return tag ? tag->fadeMs : std::nullopt;
 }
 
+PlayTime playTime(std::optional<long long> playedMs, int addSeconds, int untaggedSeconds) {
+    PlayTime time;
+    // A tag that gives no length, or a length of nothing, leaves the default: an entry of 0
+    // seconds would never end.
+    const bool fromTag = playedMs.has_value() && *playedMs > 0;
+    const long long base = fromTag ? (*playedMs + 999) / 1000 : untaggedSeconds;
+    time.wanted = base + addSeconds;
+    time.capped = time.wanted > kLongestEntrySeconds;
+    time.seconds = time.capped ? kLongestEntrySeconds : static_cast<int>(time.wanted);
+    return time;
+}
+
 std::optional<int> spcEntrySeconds(const SpcTag& tag) {
-    constexpr std::uint64_t kLongestSeconds = 999;
     if (!tag.lengthMs || *tag.lengthMs == 0) {
         return std::nullopt;
     }
-    const std::uint64_t ms = std::uint64_t{*tag.lengthMs} + tag.fadeMs.value_or(0);
-    return static_cast<int>(std::min((ms + 999) / 1000, kLongestSeconds));
+    // Both are 32-bit: their sum fits.
+    const long long ms = static_cast<long long>(*tag.lengthMs) + tag.fadeMs.value_or(0);
+    return playTime(ms).seconds;
 }
 
 } // namespace velquist

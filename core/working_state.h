@@ -3,7 +3,7 @@
 #include "core/entry_folders.h"
 #include "core/entry_list.h"
 #include "core/list_text.h"
-#include "platform/platform.h"
+#include "platform/platform_types.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -81,6 +81,12 @@ struct WorkingState {
     // The text of txtLoad.
     std::u32string txtLoad() const { return txtSpc.substr(0, loadLength); }
 };
+
+// The index of the current entry as the handlers use it: txtSpcCount read as a 16-bit signed
+// number, as the entry index is one.
+inline std::int64_t entryIndex(const WorkingState& state) {
+    return static_cast<std::int16_t>(state.txtSpcCount);
+}
 
 // Puts the scanner back at the start of txtSpc, with nothing taken.
 void restartScan(WorkingState& state);

@@ -5,7 +5,7 @@
 #include "playback/play_command.h"
 #include "playback/steering.h"
 #include "playlist/open_command.h"
-#include "playlist/spc_files_open.h"
+#include "playlist/open_paths.h"
 
 namespace velquist {
 

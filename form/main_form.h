@@ -30,13 +30,14 @@ public:
     void cmdPlay_Click();
     void Timer1_Timer(); // a tick of the play clock
 
-    // Opens the list at `path` (a full path) as "Open Spc List" does once a list is chosen:
-    // for lists given on the command line or dropped on the window.
+    // Opens the list at `path` (a full path) as "Open Spc List" does once a list is chosen,
+    // its messages shown as they come: for the tests and benchmarks that open one list by
+    // path. The front ends open what they are given through openPaths.
     void openList(const std::string& path);
 
     // Opens `paths` (full paths), in order, wherever lists, SPC files and folders come
     // together (the command line, a drop, a hand-over): see openPaths in
-    // playlist/spc_files_open.h.
+    // playlist/open_paths.h.
     void openPaths(const std::vector<std::string>& paths);
 
     // The listener steers, from the window's buttons, the desktop's media controls and the

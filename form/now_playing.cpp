@@ -9,8 +9,7 @@ namespace velquist {
 
 NowPlaying nowPlaying(const WorkingState& state) {
     NowPlaying now;
-    // The entry index is a 16-bit signed number.
-    now.entry = static_cast<std::int16_t>(state.txtSpcCount);
+    now.entry = entryIndex(state);
     if (!state.clockOn) {
         return now;
     }

@@ -18,7 +18,7 @@ std::string twoDigits(std::int64_t value) {
 }
 
 std::string playingText(const WorkingState& state) {
-    const auto index = static_cast<std::int16_t>(state.txtSpcCount);
+    const std::int64_t index = entryIndex(state);
     const auto count = static_cast<std::int64_t>(state.cmbSpc.count());
     std::string text =
         numberText(index + 1) + " / " + numberText(count) + ", " + clockText(state.txtSpcTimer);

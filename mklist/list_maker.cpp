@@ -1,6 +1,6 @@
 #include "mklist/list_maker.h"
 
-#include "mklist/play_time.h"
+#include "core/spc_tag.h"
 #include "playlist/list_line.h"
 #include "playlist/list_name.h"
 

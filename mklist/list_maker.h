@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/entry_list.h"
+#include "core/spc_tag.h"
 
 #include <functional>
 #include <optional>
@@ -22,7 +23,7 @@ struct SpcLength {
 
 struct TimeOptions {
     int addSeconds = 0;
-    int defaultSeconds = 150;
+    int defaultSeconds = kUntaggedEntrySeconds;
     // The fade is played after the length, so a file's time is both; without it, the length
     // alone (for a player that fades out within the time it is given).
     bool withFade = true;

@@ -2,8 +2,8 @@
 // fade its own tag gives.
 
 #include "core/natural_order.h"
+#include "core/spc_tag.h"
 #include "mklist/list_maker.h"
-#include "mklist/play_time.h"
 #include "mklist/spc_folder.h"
 #include "mklist/spc_length.h"
 #include "playlist/list_name.h"
@@ -142,9 +142,9 @@ int main(int argc, char* argv[]) {
         return usageError(folders.isEmpty() ? "no folder given" : "give one folder only");
     }
     TimeOptions options;
-    const auto addSeconds = secondsOption(parser, add, options.addSeconds, 0, kLongestTime);
+    const auto addSeconds = secondsOption(parser, add, options.addSeconds, 0, kLongestEntrySeconds);
     const auto defaultSeconds =
-        secondsOption(parser, fallback, options.defaultSeconds, 1, kLongestTime);
+        secondsOption(parser, fallback, options.defaultSeconds, 1, kLongestEntrySeconds);
     if (!addSeconds) {
         return usageError("--add takes a whole number of seconds from 0 to 999");
     }

@@ -1,6 +1,6 @@
 #include "mklist/spc_folder.h"
 
-#include "playlist/list_name.h"
+#include "core/ascii.h"
 
 #include <filesystem>
 #include <system_error>

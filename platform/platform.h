@@ -1,10 +1,12 @@
 #pragma once
 
 // The one way out of Velquist's logic: every service of the operating system and of the
-// window that the handlers call, each notion in a header of its own (files.h, players.h,
-// player_sound.h, window_services.h; the values they pass in platform_types.h). The logic is
-// written against these interfaces only; the Linux and Windows backends, the front ends'
-// windows and the tests' recording fake implement them.
+// window that the handlers call, each notion in a header of its own: files.h, players.h,
+// player_sound.h and window_services.h, the services a handler calls; system.h, which hands
+// out the operating system's and is given the window as window_host.h describes it; and the
+// values they pass, in platform_types.h. The logic is written against these interfaces only;
+// the Linux and Windows backends, the front ends' windows and the tests' recording fake
+// implement them.
 //
 // All texts are UTF-8. No type of Qt, X11 or Windows appears here.
 

@@ -1,32 +1,11 @@
 #include "playback/entry_start.h"
 
+#include "core/ascii.h"
 #include "core/paths.h"
 #include "playback/end_fade.h"
 #include "playback/play_command.h"
 
 namespace velquist {
-namespace {
-
-// Only SPC files are opened: a list must never be able to start a program or open another
-// kind of file through the desktop.
-bool namesSpcFile(std::string_view name) {
-    constexpr std::string_view kExtension = ".spc";
-    if (name.size() < kExtension.size()) {
-        return false;
-    }
-    const std::string_view tail = name.substr(name.size() - kExtension.size());
-    for (std::size_t i = 0; i < kExtension.size(); ++i) {
-        const char c = tail[i];
-        const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-        if (lower != kExtension[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
-} // namespace
-
 EntryFile lookUpEntryFile(const WorkingState& state, const Platform& platform, std::int64_t index) {
     const std::string_view name = state.cmbSpc.item(index);
     const std::string* listFolder = state.entryFolders.folderOf(index);
@@ -42,7 +21,9 @@ EntryFile lookUpEntryFile(const WorkingState& state, const Platform& platform, s
     if (file.path.empty() || !platform.files.isOrdinaryFile(file.path)) {
         file.problem = "the file does not exist";
         file.missing = true;
-    } else if (!namesSpcFile(name)) {
+    } else if (!hasSpcExtension(name)) {
+        // Only SPC files are opened: a list must never be able to start a program or open
+        // another kind of file through the desktop.
         file.problem = "it is not an SPC file";
     }
     return file;

@@ -28,9 +28,4 @@ EntryFile lookUpEntryFile(const WorkingState& state, const Platform& platform, s
 std::optional<std::string> launchEntry(WorkingState& state, const Platform& platform,
                                        const std::string& path);
 
-// The entry index is a 16-bit signed number.
-inline std::int64_t entryIndex(const WorkingState& state) {
-    return static_cast<std::int16_t>(state.txtSpcCount);
-}
-
 } // namespace velquist

@@ -9,10 +9,6 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-char asciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 void appendHexByte(std::string& out, unsigned char byte) {
     constexpr std::array<char, 16> kDigits = {'0', '1', '2', '3', '4', '5', '6', '7',
                                               '8', '9', 'A', 'B', 'C', 'D', 'E', 'F'};
@@ -22,20 +18,6 @@ void appendHexByte(std::string& out, unsigned char byte) {
 }
 
 } // namespace
-
-bool hasSpcExtension(std::string_view name) {
-    constexpr std::string_view kExtension = ".spc";
-    if (name.size() < kExtension.size()) {
-        return false;
-    }
-    const std::string_view end = name.substr(name.size() - kExtension.size());
-    for (std::size_t i = 0; i < kExtension.size(); ++i) {
-        if (asciiLower(end[i]) != kExtension[i]) {
-            return false;
-        }
-    }
-    return true;
-}
 
 std::optional<std::string> whyNotListName(std::string_view name) {
     if (name.find(',') != std::string_view::npos) {

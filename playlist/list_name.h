@@ -6,9 +6,6 @@
 
 namespace velquist {
 
-// Whether a file name ends in ".spc", in any letter case.
-bool hasSpcExtension(std::string_view name);
-
 // Why the file name `name` (its bytes as the folder holds them) cannot stand in a list, or
 // nothing when it can. A list line is the name, a comma, three characters and CR LF, read
 // as UTF-8: a name may hold no comma, CR or LF, must be valid UTF-8, may not begin with a

@@ -6,7 +6,6 @@
 #include "playlist/list_file_text.h"
 #include "playlist/scannable_list_text.h"
 #include "playlist/scanner.h"
-#include "playlist/spc_files_open.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -121,22 +120,6 @@ std::vector<std::string> scanList(WorkingState& state, const std::string& name,
     }
     return warnings;
 }
-
-} // namespace
-
-void cmdOpen_Click(WorkingState& state, const Platform& platform) {
-    std::vector<std::string> chosen;
-    try {
-        chosen = platform.window.chooseFilesToOpen(
-            "Open Spc List", {{"Spc List (*.spl)", "*.spl"}, {"SPC files (*.spc)", "*.spc"}});
-    } catch (const std::bad_alloc&) {
-        return; // no list chosen yet: nothing to name, and nothing changed
-    }
-    std::erase(chosen, std::string());
-    openPaths(state, platform, chosen);
-}
-
-namespace {
 
 // Opens a list whose text `read` gives, named `name` in messages, its entries relative to
 // `folder`, which becomes the current directory. Running out of memory anywhere ends it with

@@ -8,9 +8,6 @@
 
 namespace velquist {
 
-// "Open Spc List": lets the user choose a list file, reads it, and scans it into the lists.
-void cmdOpen_Click(WorkingState& state, const Platform& platform);
-
 // What "Open Spc List" does once a list is chosen, for the list at `path` (a full path): the
 // list's folder becomes the current directory, the list is read and scanned into the lists,
 // and every problem is told in a message box. Lists given to the program when it starts, or

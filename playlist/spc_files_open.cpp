@@ -1,15 +1,15 @@
 #include "playlist/spc_files_open.h"
 
+#include "core/ascii.h"
 #include "core/natural_order.h"
+#include "core/paths.h"
 #include "core/spc_tag.h"
 #include "playlist/list_line.h"
 #include "playlist/list_name.h"
 #include "playlist/open_command.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <optional>
-#include <string_view>
 
 namespace velquist {
 namespace {
@@ -21,87 +21,6 @@ struct LeftOut {
     std::string path;
     std::string reason;
 };
-
-// A full path as its root (the drive, a network share's name, or "/") and its parts.
-struct SplitPath {
-    std::string root;
-    std::vector<std::string> parts;
-};
-
-bool isSeparator(PathStyle style, char c) {
-    return c == '/' || (style == PathStyle::Windows && c == '\\');
-}
-
-char separatorOf(PathStyle style) {
-    return style == PathStyle::Windows ? '\\' : '/';
-}
-
-SplitPath splitPath(PathStyle style, std::string_view path) {
-    SplitPath split;
-    std::size_t at = 0;
-    if (style == PathStyle::Posix) {
-        split.root = "/";
-    } else if (path.size() >= 2 && isSeparator(style, path[0]) && isSeparator(style, path[1])) {
-        // \\server\share
-        std::size_t end = 2;
-        for (int part = 0; part < 2 && end <= path.size(); ++part) {
-            while (end < path.size() && !isSeparator(style, path[end])) {
-                ++end;
-            }
-            if (part == 0) {
-                ++end;
-            }
-        }
-        end = std::min(end, path.size());
-        split.root = std::string(path.substr(0, end));
-        std::replace(split.root.begin(), split.root.end(), '/', '\\');
-        at = end;
-    } else if (path.size() >= 2 && path[1] == ':') {
-        split.root = std::string(path.substr(0, 2));
-        at = 2;
-    }
-    while (at < path.size()) {
-        std::size_t end = at;
-        while (end < path.size() && !isSeparator(style, path[end])) {
-            ++end;
-        }
-        if (end > at) {
-            split.parts.emplace_back(path.substr(at, end - at));
-        }
-        at = end + 1;
-    }
-    return split;
-}
-
-char lowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// Names compare as the system compares them: letter case aside on Windows.
-bool sameName(PathStyle style, std::string_view a, std::string_view b) {
-    if (style == PathStyle::Posix) {
-        return a == b;
-    }
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return lowerAscii(x) == lowerAscii(y);
-           });
-}
-
-// The folder of `count` first parts under `root`: "/a/b", "C:\a\b", or the root itself.
-std::string joinParts(PathStyle style, const std::string& root,
-                      const std::vector<std::string>& parts, std::size_t count) {
-    std::string path = root;
-    if (style == PathStyle::Windows) {
-        path += '\\';
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i > 0) {
-            path += separatorOf(style);
-        }
-        path += parts[i];
-    }
-    return path;
-}
 
 // One SPC file to open: its path split, and its time.
 struct SpcEntry {
@@ -210,14 +129,6 @@ std::string leftOutMessage(PathStyle style, const std::vector<LeftOut>& leftOut)
     return message;
 }
 
-// A name ending in ".spl" in any case: a list, not looked at as a folder.
-bool namesList(std::string_view path) {
-    constexpr std::string_view kExtension = ".spl";
-    return path.size() >= kExtension.size() &&
-           std::equal(kExtension.begin(), kExtension.end(), path.end() - kExtension.size(),
-                      [](char want, char c) { return lowerAscii(c) == want; });
-}
-
 } // namespace
 
 void openSpcFiles(WorkingState& state, const Platform& platform,
@@ -261,26 +172,6 @@ void openSpcFiles(WorkingState& state, const Platform& platform,
     if (!leftOut.empty()) {
         platform.window.showMessage(leftOutMessage(style, leftOut), MessageStyle::Warning);
     }
-}
-
-void openPaths(WorkingState& state, const Platform& platform,
-               const std::vector<std::string>& paths) {
-    std::vector<std::string> spc;
-    const auto openSpc = [&] {
-        if (!spc.empty()) {
-            openSpcFiles(state, platform, spc);
-            spc.clear();
-        }
-    };
-    for (const std::string& path : paths) {
-        if (hasSpcExtension(path) || (!namesList(path) && platform.files.listFiles(path).ok)) {
-            spc.push_back(path);
-        } else {
-            openSpc();
-            openSpcList(state, platform, path);
-        }
-    }
-    openSpc();
 }
 
 } // namespace velquist

@@ -8,9 +8,6 @@
 
 namespace velquist {
 
-// The time an entry plays when its file's tag gives no length.
-inline constexpr int kUntaggedEntrySeconds = 150;
-
 // Opens SPC files and folders as the entries of a list that names them: `paths` (full paths),
 // in order, each an SPC file or a folder whose SPC files (".spc" in any case, not in its
 // subfolders) come in natural order. Each entry's time is its file's tag's length and fade
@@ -21,13 +18,5 @@ inline constexpr int kUntaggedEntrySeconds = 150;
 // another drive than the first) is named in one message; everything else is opened.
 void openSpcFiles(WorkingState& state, const Platform& platform,
                   const std::vector<std::string>& paths);
-
-// Opens `paths` (full paths), in order, wherever lists, SPC files and folders come together
-// (the Open dialog, the command line, a drop, a hand-over): each list as "Open Spc List"
-// opens it; each run of SPC files and folders side by side as one request of openSpcFiles.
-// A name ending in ".spc" in any case, or a folder (unless its name ends in ".spl"), is SPC;
-// anything else is a list.
-void openPaths(WorkingState& state, const Platform& platform,
-               const std::vector<std::string>& paths);
 
 } // namespace velquist

@@ -1,8 +1,9 @@
 // The Qt-free pieces of velquist-mklist: the time of a file, its line, which names can stand
 // in a list, and the list made of a folder's files.
 
+#include "core/ascii.h"
+#include "core/spc_tag.h"
 #include "mklist/list_maker.h"
-#include "mklist/play_time.h"
 #include "playlist/list_line.h"
 #include "playlist/list_name.h"
 

@@ -30,23 +30,24 @@ namespace velquist {
 /// stay plain state in `MainForm`, out of the user's reach.
 ///
 /// Constructing the window loads it (`Form_Load` runs once); closing it ends the program, and
-/// lets go of a player held by a pause first.
+/// ends the entry's player as Stop does (`MainForm::closing`), a held one included.
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
     /// `system` supplies the operating system's services and must outlive the window.
     explicit MainWindow(System& system, QWidget* parent = nullptr);
 
-    /// Opens each list in order as "Open Spc List" would once it is chosen, with the same
-    /// messages, and SPC files and folders as the entries of a list that names them (see
-    /// MainForm::openPaths): those given on the command line, dropped on the window or
-    /// handed over.
+    /// Opens `paths` in order, each made whole first: each list as "Open Spc List" does once
+    /// it is chosen, and SPC files and folders as the entries of a list that names them (see
+    /// MainForm::openPaths), with their messages in one box. Used for the paths given on the
+    /// command line, dropped on the window or handed over.
     void openLists(const QStringList& paths);
 
-    /// Every command from outside the window's own controls (lists on the command line,
-    /// dropped or handed over, the desktop's media controls) runs through here: after the
-    /// event being handled, in the order they came, and not while a message box or the Open
-    /// dialog waits for the user or a handler waits on another program.
+    /// Every command from outside the window's own controls (lists, SPC files and folders
+    /// given on the command line, dropped or handed over; the desktop's media controls) runs
+    /// through here: after the event being handled, in the order they came, and not while a
+    /// message box or the Open dialog waits for the user or a handler waits on another
+    /// program.
     void post(std::function<void()> command);
 
     /// Shows the state that the last event left in the controls, and tells whoever follows it.
@@ -60,11 +61,13 @@ signals:
     void stateShown();
 
 protected:
-    // Local files dropped on the window are opened as lists.
+    // Local files and folders dropped on the window are opened as openLists opens them, as a
+    // command of the queue.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    // The program ends with its window: a player held by a pause is let go first. While a
-    // handler waits on another program, the window closes once it is done.
+    // The program ends with its window: the entry's player is ended as Stop ends it, a held
+    // one included. While a handler waits on another program, the window closes once it is
+    // done.
     void closeEvent(QCloseEvent* event) override;
     // The name box and the position line follow the window's width.
     void resizeEvent(QResizeEvent* event) override;
