@@ -50,6 +50,14 @@ void MainForm::resume() {
     resumePlaying(state_, platform_);
 }
 
+void MainForm::pauseOrResume() {
+    if (state_.paused) {
+        resumePlaying(state_, platform_);
+    } else if (state_.clockOn) {
+        pausePlaying(state_, platform_);
+    }
+}
+
 void MainForm::playPause() {
     if (state_.paused) {
         resumePlaying(state_, platform_);

@@ -42,11 +42,14 @@ public:
 
     // The listener steers, from the window's buttons, the desktop's media controls and the
     // media keys alike. Pause holds the entry and its player, Resume lets them go on,
-    // playPause does whichever applies (and presses "Play" while stopped), play resumes or
-    // presses "Play" unless an entry plays already. Stop, Next and Previous end the entry's
-    // player at once, as its time would; with the clock off they do nothing.
+    // play resumes or presses "Play" unless an entry plays already. Stop, Next and Previous
+    // end the entry's player at once, as its time would; with the clock off they do nothing.
     void pause();
     void resume();
+    // The window's Pause button (Resume while paused) and its shortcut: pauses while an entry
+    // plays, resumes while paused, and does nothing while stopped.
+    void pauseOrResume();
+    // The media keys' Play/Pause: as pauseOrResume, and while stopped presses "Play".
     void playPause();
     void play();
     void stopPlaying();

@@ -36,6 +36,8 @@ void runFormScript(MainForm& form, RecordingPlatform& platform, const std::strin
             form.pause();
         } else if (verb == "unpause") {
             form.resume();
+        } else if (verb == "pause-resume") {
+            form.pauseOrResume();
         } else if (verb == "playpause") {
             form.playPause();
         } else if (verb == "previous") {

@@ -16,6 +16,7 @@ namespace velquist {
 //   open PATH TEXT    a list file PATH holding TEXT (each "|" a line end) is opened
 //   next, stop, resume  the desktop's media controls: Next, Stop and Play
 //   pause, unpause, playpause, previous  Pause, Resume, Play/Pause and Previous
+//   pause-resume      the window's Pause button (Resume while paused)
 //   choose N          entry N is chosen from the name box's list
 //   player-paused, player-plays  the entry's player paused, or plays again, in its own window
 //   closing           the program ends

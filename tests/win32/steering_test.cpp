@@ -8,7 +8,6 @@
 
 #include "check.h"
 
-#include "form/position_text.h"
 #include "form/window_layout.h"
 #include "platform/fake/recording_platform.h"
 #include "ui/win32/clock_period.h"
@@ -203,19 +202,38 @@ private:
     std::optional<MainWindow> window_;
 };
 
-// What the window shows of the state after each event: the Pause button's caption and which
-// steering buttons apply, and where the list stands.
-void checkShown(Harness& h, const std::string& when) {
+// The steering buttons that can be pressed.
+struct Enabled {
+    bool pause = false;
+    bool previous = false;
+    bool stop = false;
+    bool next = false;
+};
+// Stopped: none; on the first entry, all but Previous; on a later entry, all.
+constexpr Enabled kNoneEnabled{};
+constexpr Enabled kFirstEntryEnabled{.pause = true, .previous = false, .stop = true, .next = true};
+constexpr Enabled kLaterEntryEnabled{.pause = true, .previous = true, .stop = true, .next = true};
+
+// What the window is to show after an event: where the list stands, the Pause button's
+// caption and which steering buttons can be pressed.
+struct Shown {
+    std::string position;
+    std::string pauseCaption;
+    Enabled enabled;
+};
+
+// The list of kEntries entries, as the window shows it while stopped.
+const char* const kListStopped = "4 entries, 30:03";
+
+void checkShown(Harness& h, const std::string& when, const Shown& expected) {
     check::setCase("shown " + when);
-    const velquist::WorkingState& state = h.state();
-    CHECK_EQ(textOf(h.control(MainWindow::kLblPositionId)), velquist::positionText(state));
-    CHECK_EQ(textOf(h.control(MainWindow::kCmdPauseId)),
-             std::string(state.paused ? velquist::kResumeCaption : velquist::kPauseCaption));
-    CHECK_EQ(IsWindowEnabled(h.control(MainWindow::kCmdPauseId)) != FALSE, state.clockOn);
-    CHECK_EQ(IsWindowEnabled(h.control(MainWindow::kCmdStopId)) != FALSE, state.clockOn);
-    CHECK_EQ(IsWindowEnabled(h.control(MainWindow::kCmdNextId)) != FALSE, state.clockOn);
-    CHECK_EQ(IsWindowEnabled(h.control(MainWindow::kCmdPreviousId)) != FALSE,
-             state.clockOn && state.txtSpcCount > 0);
+    CHECK_EQ(textOf(h.control(MainWindow::kLblPositionId)), expected.position);
+    CHECK_EQ(textOf(h.control(MainWindow::kCmdPauseId)), expected.pauseCaption);
+    const auto enabled = [&h](int id) { return IsWindowEnabled(h.control(id)) != FALSE; };
+    CHECK_EQ(enabled(MainWindow::kCmdPauseId), expected.enabled.pause);
+    CHECK_EQ(enabled(MainWindow::kCmdPreviousId), expected.enabled.previous);
+    CHECK_EQ(enabled(MainWindow::kCmdStopId), expected.enabled.stop);
+    CHECK_EQ(enabled(MainWindow::kCmdNextId), expected.enabled.next);
 }
 
 // The clock's hold, to the millisecond: what a hold keeps of the second, when the next tick
@@ -289,7 +307,9 @@ void checkPausedEntryEndsLater() {
     const std::int64_t started = steadyMs();
     h.click(MainWindow::kCmdPlayId);
     CHECK(h.state().clockOn);
-    checkShown(h, "while the first entry plays");
+    checkShown(
+        h, "while the first entry plays",
+        {.position = "1 / 4, 0:00 / 0:03", .pauseCaption = "Pause", .enabled = kFirstEntryEnabled});
 
     // Paused some way into the second second of the entry.
     std::int64_t tickedAt = 0;
@@ -315,7 +335,10 @@ void checkPausedEntryEndsLater() {
     CHECK(kept >= 0 && kept <= 999);
     CHECK(kept + 150 >= pausedAt - tickedAt && kept <= pausedAt - tickedAt + 150);
     CHECK_EQ(h.system().pauses.back(), std::string("pause 101 suspended"));
-    checkShown(h, "while paused");
+    checkShown(h, "while paused",
+               {.position = "1 / 4, 0:01 / 0:03, paused",
+                .pauseCaption = "Resume",
+                .enabled = kFirstEntryEnabled});
 
     check::setCase("pause key: the count stands while paused");
     constexpr int kPausedMs = 2500;
@@ -329,7 +352,9 @@ void checkPausedEntryEndsLater() {
         h.mediaKeyUntil(APPCOMMAND_MEDIA_PLAY_PAUSE, [&] { return !h.state().paused; });
     CHECK(!h.state().paused);
     CHECK_EQ(h.system().pauses.back(), std::string("resume 101 suspended"));
-    checkShown(h, "once resumed");
+    checkShown(
+        h, "once resumed",
+        {.position = "1 / 4, 0:01 / 0:03", .pauseCaption = "Pause", .enabled = kFirstEntryEnabled});
 
     check::setCase("pause key: the entry ends its time plus the pause after it started");
     CHECK(h.pumpUntil([&] { return h.state().txtSpcCount == 1; }, 10000));
@@ -341,13 +366,17 @@ void checkPausedEntryEndsLater() {
     CHECK_EQ(h.system().closeRequests.size(), std::size_t{1});
     CHECK_EQ(h.system().launchedPaths().size(), std::size_t{2});
     CHECK_EQ(h.state().txtSpcTimer, std::int64_t{0});
-    checkShown(h, "once the next entry plays");
+    checkShown(h, "once the next entry plays",
+               {.position = "2 / 4, 0:00 / 10:00",
+                .pauseCaption = "Pause",
+                .enabled = kLaterEntryEnabled});
 }
 
 // The steering buttons and their shortcuts, as the listener uses them.
 void checkButtonsAndShortcuts() {
     Harness h;
-    checkShown(h, "with a list and nothing playing");
+    checkShown(h, "with a list and nothing playing",
+               {.position = kListStopped, .pauseCaption = "Pause", .enabled = kNoneEnabled});
     struct Step {
         const char* name;
         std::function<void(Harness&)> act;
@@ -355,35 +384,172 @@ void checkButtonsAndShortcuts() {
         bool paused;
         std::int64_t entry;
         std::size_t launches; // in all, since the list was opened
+        Shown shown;
+    };
+    const auto click = [](int id) { return [id](Harness& h) { h.click(id); }; };
+    const auto shortcut = [](BYTE modifier, WPARAM key) {
+        return [modifier, key](Harness& h) { h.shortcut(modifier, key); };
+    };
+    const auto mediaKey = [](int command) {
+        return [command](Harness& h) { h.mediaKey(command); };
     };
     const Step steps[] = {
-        {"Play (Ctrl+P)", [](Harness& h) { h.shortcut(VK_CONTROL, 'P'); }, true, false, 0, 1},
-        {"Pause button", [](Harness& h) { h.click(MainWindow::kCmdPauseId); }, true, true, 0, 1},
-        {"Resume button", [](Harness& h) { h.click(MainWindow::kCmdPauseId); }, true, false, 0, 1},
-        {"Pause (Ctrl+Space)", [](Harness& h) { h.shortcut(VK_CONTROL, VK_SPACE); }, true, true, 0,
-         1},
-        {"Resume (Ctrl+Space)", [](Harness& h) { h.shortcut(VK_CONTROL, VK_SPACE); }, true, false,
-         0, 1},
-        {"Previous on the first entry: nothing",
-         [](Harness& h) { h.click(MainWindow::kCmdPreviousId); }, true, false, 0, 1},
-        {"Next button", [](Harness& h) { h.click(MainWindow::kCmdNextId); }, true, false, 1, 2},
-        {"Next (Alt+Right)", [](Harness& h) { h.shortcut(VK_MENU, VK_RIGHT); }, true, false, 2, 3},
-        {"Previous button", [](Harness& h) { h.click(MainWindow::kCmdPreviousId); }, true, false, 1,
-         4},
-        {"Previous (Alt+Left)", [](Harness& h) { h.shortcut(VK_MENU, VK_LEFT); }, true, false, 0,
-         5},
-        {"Next key", [](Harness& h) { h.mediaKey(APPCOMMAND_MEDIA_NEXTTRACK); }, true, false, 1, 6},
-        {"Previous key", [](Harness& h) { h.mediaKey(APPCOMMAND_MEDIA_PREVIOUSTRACK); }, true,
-         false, 0, 7},
-        {"Pause key", [](Harness& h) { h.mediaKey(APPCOMMAND_MEDIA_PAUSE); }, true, true, 0, 7},
-        {"Next while paused", [](Harness& h) { h.click(MainWindow::kCmdNextId); }, true, false, 1,
-         8},
-        {"Stop button", [](Harness& h) { h.click(MainWindow::kCmdStopId); }, false, false, 1, 8},
-        {"Ctrl+Space while stopped: nothing", [](Harness& h) { h.shortcut(VK_CONTROL, VK_SPACE); },
-         false, false, 1, 8},
-        {"Play/Pause key while stopped: Play",
-         [](Harness& h) { h.mediaKey(APPCOMMAND_MEDIA_PLAY_PAUSE); }, true, false, 1, 9},
-        {"Stop (Ctrl+S)", [](Harness& h) { h.shortcut(VK_CONTROL, 'S'); }, false, false, 1, 9},
+        {.name = "Play (Ctrl+P)",
+         .act = shortcut(VK_CONTROL, 'P'),
+         .clockOn = true,
+         .paused = false,
+         .entry = 0,
+         .launches = 1,
+         .shown = {.position = "1 / 4, 0:00 / 0:03",
+                   .pauseCaption = "Pause",
+                   .enabled = kFirstEntryEnabled}},
+        {.name = "Pause button",
+         .act = click(MainWindow::kCmdPauseId),
+         .clockOn = true,
+         .paused = true,
+         .entry = 0,
+         .launches = 1,
+         .shown = {.position = "1 / 4, 0:00 / 0:03, paused",
+                   .pauseCaption = "Resume",
+                   .enabled = kFirstEntryEnabled}},
+        {.name = "Resume button",
+         .act = click(MainWindow::kCmdPauseId),
+         .clockOn = true,
+         .paused = false,
+         .entry = 0,
+         .launches = 1,
+         .shown = {.position = "1 / 4, 0:00 / 0:03",
+                   .pauseCaption = "Pause",
+                   .enabled = kFirstEntryEnabled}},
+        {.name = "Pause (Ctrl+Space)",
+         .act = shortcut(VK_CONTROL, VK_SPACE),
+         .clockOn = true,
+         .paused = true,
+         .entry = 0,
+         .launches = 1,
+         .shown = {.position = "1 / 4, 0:00 / 0:03, paused",
+                   .pauseCaption = "Resume",
+                   .enabled = kFirstEntryEnabled}},
+        {.name = "Resume (Ctrl+Space)",
+         .act = shortcut(VK_CONTROL, VK_SPACE),
+         .clockOn = true,
+         .paused = false,
+         .entry = 0,
+         .launches = 1,
+         .shown = {.position = "1 / 4, 0:00 / 0:03",
+                   .pauseCaption = "Pause",
+                   .enabled = kFirstEntryEnabled}},
+        {.name = "Previous on the first entry: nothing",
+         .act = click(MainWindow::kCmdPreviousId),
+         .clockOn = true,
+         .paused = false,
+         .entry = 0,
+         .launches = 1,
+         .shown = {.position = "1 / 4, 0:00 / 0:03",
+                   .pauseCaption = "Pause",
+                   .enabled = kFirstEntryEnabled}},
+        {.name = "Next button",
+         .act = click(MainWindow::kCmdNextId),
+         .clockOn = true,
+         .paused = false,
+         .entry = 1,
+         .launches = 2,
+         .shown = {.position = "2 / 4, 0:00 / 10:00",
+                   .pauseCaption = "Pause",
+                   .enabled = kLaterEntryEnabled}},
+        {.name = "Next (Alt+Right)",
+         .act = shortcut(VK_MENU, VK_RIGHT),
+         .clockOn = true,
+         .paused = false,
+         .entry = 2,
+         .launches = 3,
+         .shown = {.position = "3 / 4, 0:00 / 10:00",
+                   .pauseCaption = "Pause",
+                   .enabled = kLaterEntryEnabled}},
+        {.name = "Previous button",
+         .act = click(MainWindow::kCmdPreviousId),
+         .clockOn = true,
+         .paused = false,
+         .entry = 1,
+         .launches = 4,
+         .shown = {.position = "2 / 4, 0:00 / 10:00",
+                   .pauseCaption = "Pause",
+                   .enabled = kLaterEntryEnabled}},
+        {.name = "Previous (Alt+Left)",
+         .act = shortcut(VK_MENU, VK_LEFT),
+         .clockOn = true,
+         .paused = false,
+         .entry = 0,
+         .launches = 5,
+         .shown = {.position = "1 / 4, 0:00 / 0:03",
+                   .pauseCaption = "Pause",
+                   .enabled = kFirstEntryEnabled}},
+        {.name = "Next key",
+         .act = mediaKey(APPCOMMAND_MEDIA_NEXTTRACK),
+         .clockOn = true,
+         .paused = false,
+         .entry = 1,
+         .launches = 6,
+         .shown = {.position = "2 / 4, 0:00 / 10:00",
+                   .pauseCaption = "Pause",
+                   .enabled = kLaterEntryEnabled}},
+        {.name = "Previous key",
+         .act = mediaKey(APPCOMMAND_MEDIA_PREVIOUSTRACK),
+         .clockOn = true,
+         .paused = false,
+         .entry = 0,
+         .launches = 7,
+         .shown = {.position = "1 / 4, 0:00 / 0:03",
+                   .pauseCaption = "Pause",
+                   .enabled = kFirstEntryEnabled}},
+        {.name = "Pause key",
+         .act = mediaKey(APPCOMMAND_MEDIA_PAUSE),
+         .clockOn = true,
+         .paused = true,
+         .entry = 0,
+         .launches = 7,
+         .shown = {.position = "1 / 4, 0:00 / 0:03, paused",
+                   .pauseCaption = "Resume",
+                   .enabled = kFirstEntryEnabled}},
+        {.name = "Next while paused",
+         .act = click(MainWindow::kCmdNextId),
+         .clockOn = true,
+         .paused = false,
+         .entry = 1,
+         .launches = 8,
+         .shown = {.position = "2 / 4, 0:00 / 10:00",
+                   .pauseCaption = "Pause",
+                   .enabled = kLaterEntryEnabled}},
+        {.name = "Stop button",
+         .act = click(MainWindow::kCmdStopId),
+         .clockOn = false,
+         .paused = false,
+         .entry = 1,
+         .launches = 8,
+         .shown = {.position = kListStopped, .pauseCaption = "Pause", .enabled = kNoneEnabled}},
+        {.name = "Ctrl+Space while stopped: nothing",
+         .act = shortcut(VK_CONTROL, VK_SPACE),
+         .clockOn = false,
+         .paused = false,
+         .entry = 1,
+         .launches = 8,
+         .shown = {.position = kListStopped, .pauseCaption = "Pause", .enabled = kNoneEnabled}},
+        {.name = "Play/Pause key while stopped: Play",
+         .act = mediaKey(APPCOMMAND_MEDIA_PLAY_PAUSE),
+         .clockOn = true,
+         .paused = false,
+         .entry = 1,
+         .launches = 9,
+         .shown = {.position = "2 / 4, 0:00 / 10:00",
+                   .pauseCaption = "Pause",
+                   .enabled = kLaterEntryEnabled}},
+        {.name = "Stop (Ctrl+S)",
+         .act = shortcut(VK_CONTROL, 'S'),
+         .clockOn = false,
+         .paused = false,
+         .entry = 1,
+         .launches = 9,
+         .shown = {.position = kListStopped, .pauseCaption = "Pause", .enabled = kNoneEnabled}},
     };
     for (const Step& step : steps) {
         step.act(h);
@@ -392,7 +558,7 @@ void checkButtonsAndShortcuts() {
         CHECK_EQ(h.state().paused, step.paused);
         CHECK_EQ(h.state().txtSpcCount, step.entry);
         CHECK_EQ(h.system().launchedPaths().size(), step.launches);
-        checkShown(h, std::string("after ") + step.name);
+        checkShown(h, std::string("after ") + step.name, step.shown);
     }
     // Every pause was let go: as many resumes as pauses, each of the suspended player.
     check::setCase("every pause let go");
@@ -453,7 +619,10 @@ void checkChosenEntry() {
     CHECK(h.state().clockOn);
     CHECK_EQ(h.system().launchedPaths().back(), "/lists/" + nameOf(2));
     CHECK_EQ(h.system().launchedPaths().size(), std::size_t{2});
-    checkShown(h, "after an entry was chosen");
+    checkShown(h, "after an entry was chosen",
+               {.position = "3 / 4, 0:00 / 10:00",
+                .pauseCaption = "Pause",
+                .enabled = kLaterEntryEnabled});
 
     check::setCase("chosen: Escape in the open list chooses nothing");
     key(VK_F4);

@@ -2,8 +2,7 @@
 
 #include "core/file_address.h"
 #include "form/control_places.h"
-#include "form/now_playing.h"
-#include "form/position_text.h"
+#include "form/shown_controls.h"
 #include "form/window_layout.h"
 
 #include <QApplication>
@@ -14,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
+#include <QKeySequence>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRect>
@@ -63,6 +63,33 @@ QPushButton* makeSymbolButton(const QString& name, QStyle::StandardPixmap symbol
 
 QString uiText(const char* utf8) {
     return QString::fromUtf8(utf8);
+}
+
+// The keys of a shortcut as Qt names them.
+QKeySequence keysOf(const Shortcut& shortcut) {
+    const Qt::Modifier modifier = shortcut.modifier == ShortcutModifier::Ctrl ? Qt::CTRL : Qt::ALT;
+    Qt::Key key = Qt::Key_unknown;
+    switch (shortcut.key) {
+    case ShortcutKey::O:
+        key = Qt::Key_O;
+        break;
+    case ShortcutKey::P:
+        key = Qt::Key_P;
+        break;
+    case ShortcutKey::S:
+        key = Qt::Key_S;
+        break;
+    case ShortcutKey::Space:
+        key = Qt::Key_Space;
+        break;
+    case ShortcutKey::Left:
+        key = Qt::Key_Left;
+        break;
+    case ShortcutKey::Right:
+        key = Qt::Key_Right;
+        break;
+    }
+    return QKeySequence(modifier | key);
 }
 
 // The local files of a drag, in its order; nothing when any item is not a local file (a web
@@ -225,13 +252,7 @@ void MainWindow::connectEvents() {
     };
     onClick(cmdOpen_, [this] { form_.cmdOpen_Click(); });
     onClick(cmdPlay_, [this] { form_.cmdPlay_Click(); });
-    onClick(cmdPause_, [this] {
-        if (form_.state().paused) {
-            form_.resume();
-        } else {
-            form_.pause();
-        }
-    });
+    onClick(cmdPause_, [this] { form_.pauseOrResume(); });
     onClick(cmdPrevious_, [this] { form_.previousEntry(); });
     onClick(cmdStop_, [this] { form_.stopPlaying(); });
     onClick(cmdNext_, [this] { form_.nextEntry(); });
@@ -265,16 +286,27 @@ void MainWindow::connectEvents() {
 void MainWindow::addShortcuts() {
     // Anywhere in the window, each key presses its button: only while the button can be
     // pressed (click() does nothing on a disabled one). The captions keep their text.
-    const auto pressOn = [this](const QKeySequence& keys, QPushButton* button) {
-        auto* shortcut = new QShortcut(keys, this);
-        connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
+    const auto buttonOf = [this](WindowButton button) -> QPushButton* {
+        switch (button) {
+        case WindowButton::Open:
+            return cmdOpen_;
+        case WindowButton::Play:
+            return cmdPlay_;
+        case WindowButton::Pause:
+            return cmdPause_;
+        case WindowButton::Previous:
+            return cmdPrevious_;
+        case WindowButton::Stop:
+            return cmdStop_;
+        case WindowButton::Next:
+            return cmdNext_;
+        }
+        return nullptr;
     };
-    pressOn(QKeySequence(Qt::CTRL | Qt::Key_O), cmdOpen_);
-    pressOn(QKeySequence(Qt::CTRL | Qt::Key_P), cmdPlay_);
-    pressOn(QKeySequence(Qt::CTRL | Qt::Key_Space), cmdPause_);
-    pressOn(QKeySequence(Qt::CTRL | Qt::Key_S), cmdStop_);
-    pressOn(QKeySequence(Qt::ALT | Qt::Key_Right), cmdNext_);
-    pressOn(QKeySequence(Qt::ALT | Qt::Key_Left), cmdPrevious_);
+    for (const Shortcut& keys : kShortcuts) {
+        auto* shortcut = new QShortcut(keysOf(keys), this);
+        connect(shortcut, &QShortcut::activated, buttonOf(keys.button), &QPushButton::click);
+    }
 }
 
 void MainWindow::entryPicked(std::size_t index) {
@@ -301,13 +333,13 @@ void MainWindow::showState() {
 
 void MainWindow::showControls() {
     view_.show();
-    const WorkingState& state = form_.state();
-    cmdPause_->setText(uiText(state.paused ? kResumeCaption : kPauseCaption));
-    cmdPause_->setEnabled(state.clockOn);
-    cmdStop_->setEnabled(state.clockOn);
-    cmdNext_->setEnabled(state.clockOn);
-    cmdPrevious_->setEnabled(nowPlaying(state).canGoPrevious);
-    lblPosition_->showText(QString::fromStdString(positionText(state)));
+    const ShownControls shown = shownControls(form_.state());
+    cmdPause_->setText(QString::fromStdString(shown.pauseCaption));
+    cmdPause_->setEnabled(shown.pauseEnabled);
+    cmdStop_->setEnabled(shown.stopEnabled);
+    cmdNext_->setEnabled(shown.nextEnabled);
+    cmdPrevious_->setEnabled(shown.previousEnabled);
+    lblPosition_->showText(QString::fromStdString(shown.position));
 }
 
 } // namespace velquist

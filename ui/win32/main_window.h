@@ -128,7 +128,7 @@ private:
     HWND cmdNext_ = nullptr;
     HWND lblPosition_ = nullptr;
     std::wstring shownPosition_;
-    bool shownPaused_ = false;
+    std::wstring shownPauseCaption_;
     ControlTips tips_;
     HACCEL shortcuts_ = nullptr;
     std::unique_ptr<EntryBox> cmbSpc_;

@@ -4,15 +4,16 @@
 
 #include "ui/win32/main_window.h"
 
-#include "form/now_playing.h"
-#include "form/position_text.h"
+#include "form/shown_controls.h"
 #include "form/window_layout.h"
 #include "platform/win32/wide_text.h"
 #include "ui/win32/symbol_button.h"
 
 #include <commctrl.h>
 
-#include <iterator>
+#include <array>
+#include <cstddef>
+#include <string>
 
 namespace velquist::win32 {
 namespace {
@@ -23,6 +24,54 @@ std::wstring wide(const std::string& text) {
 
 void place(HWND control, const LayoutRect& r) {
     SetWindowPos(control, nullptr, r.left, r.top, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The accelerator entry of a shortcut that sends the command of the button `id`.
+ACCEL acceleratorOf(const Shortcut& shortcut, int id) {
+    ACCEL accel{};
+    accel.fVirt = static_cast<BYTE>(
+        FVIRTKEY | (shortcut.modifier == ShortcutModifier::Ctrl ? FCONTROL : FALT));
+    switch (shortcut.key) {
+    case ShortcutKey::O:
+        accel.key = 'O';
+        break;
+    case ShortcutKey::P:
+        accel.key = 'P';
+        break;
+    case ShortcutKey::S:
+        accel.key = 'S';
+        break;
+    case ShortcutKey::Space:
+        accel.key = VK_SPACE;
+        break;
+    case ShortcutKey::Left:
+        accel.key = VK_LEFT;
+        break;
+    case ShortcutKey::Right:
+        accel.key = VK_RIGHT;
+        break;
+    }
+    accel.cmd = static_cast<WORD>(id);
+    return accel;
+}
+
+// The id of the window's `button`.
+int idOf(WindowButton button) {
+    switch (button) {
+    case WindowButton::Open:
+        return MainWindow::kCmdOpenId;
+    case WindowButton::Play:
+        return MainWindow::kCmdPlayId;
+    case WindowButton::Pause:
+        return MainWindow::kCmdPauseId;
+    case WindowButton::Previous:
+        return MainWindow::kCmdPreviousId;
+    case WindowButton::Stop:
+        return MainWindow::kCmdStopId;
+    case WindowButton::Next:
+        return MainWindow::kCmdNextId;
+    }
+    return 0;
 }
 
 // Sets `control`'s text when it differs, so that an unchanged text is not drawn again.
@@ -38,8 +87,9 @@ void showText(HWND control, const std::wstring& text, std::wstring& shown) {
 void MainWindow::createSteeringControls() {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     // An ordinary push button, as "Open Spc List" and "Play" are.
+    shownPauseCaption_ = wide(kPauseCaption);
     cmdPause_ =
-        CreateWindowExW(0, WC_BUTTONW, wide(kPauseCaption).c_str(),
+        CreateWindowExW(0, WC_BUTTONW, shownPauseCaption_.c_str(),
                         WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0, window_,
                         reinterpret_cast<HMENU>(INT_PTR{kCmdPauseId}), instance, nullptr);
     cmdPrevious_ = makeSymbolButton(window_, kCmdPreviousId, kCmdPreviousAccessibleName);
@@ -63,12 +113,11 @@ void MainWindow::createSteeringControls() {
 
 void MainWindow::createShortcuts() {
     // As the tooltips name them.
-    ACCEL keys[] = {
-        {FVIRTKEY | FCONTROL, 'O', kCmdOpenId},       {FVIRTKEY | FCONTROL, 'P', kCmdPlayId},
-        {FVIRTKEY | FCONTROL, VK_SPACE, kCmdPauseId}, {FVIRTKEY | FCONTROL, 'S', kCmdStopId},
-        {FVIRTKEY | FALT, VK_RIGHT, kCmdNextId},      {FVIRTKEY | FALT, VK_LEFT, kCmdPreviousId},
-    };
-    shortcuts_ = CreateAcceleratorTableW(keys, static_cast<int>(std::size(keys)));
+    std::array<ACCEL, kShortcuts.size()> keys{};
+    for (std::size_t i = 0; i < kShortcuts.size(); ++i) {
+        keys[i] = acceleratorOf(kShortcuts[i], idOf(kShortcuts[i].button));
+    }
+    shortcuts_ = CreateAcceleratorTableW(keys.data(), static_cast<int>(keys.size()));
 }
 
 bool MainWindow::translateShortcut(MSG& message) {
@@ -87,18 +136,14 @@ void MainWindow::layOutSteering(const ControlPlaces& places) {
 }
 
 void MainWindow::showSteering() {
-    const WorkingState& state = form_.state();
-    const NowPlaying now = nowPlaying(state);
+    const ShownControls shown = shownControls(form_.state());
     const HWND focus = GetFocus();
-    EnableWindow(cmdPause_, state.clockOn);
-    EnableWindow(cmdPrevious_, now.canGoPrevious);
-    EnableWindow(cmdStop_, state.clockOn);
-    EnableWindow(cmdNext_, state.clockOn);
-    if (state.paused != shownPaused_) {
-        shownPaused_ = state.paused;
-        SetWindowTextW(cmdPause_, wide(state.paused ? kResumeCaption : kPauseCaption).c_str());
-    }
-    showText(lblPosition_, wide(positionText(state)), shownPosition_);
+    EnableWindow(cmdPause_, shown.pauseEnabled ? TRUE : FALSE);
+    EnableWindow(cmdPrevious_, shown.previousEnabled ? TRUE : FALSE);
+    EnableWindow(cmdStop_, shown.stopEnabled ? TRUE : FALSE);
+    EnableWindow(cmdNext_, shown.nextEnabled ? TRUE : FALSE);
+    showText(cmdPause_, wide(shown.pauseCaption), shownPauseCaption_);
+    showText(lblPosition_, wide(shown.position), shownPosition_);
     // A button that the focus was on and that no longer applies (Stop, once stopped) hands
     // the keyboard to "Play", the button that starts the list again.
     if (focus != nullptr && IsChild(window_, focus) && !IsWindowEnabled(focus)) {
@@ -117,11 +162,7 @@ bool MainWindow::onSteeringCommand(int id) {
     }
     switch (id) {
     case kCmdPauseId:
-        if (form_.state().paused) {
-            form_.resume();
-        } else {
-            form_.pause();
-        }
+        form_.pauseOrResume();
         break;
     case kCmdPreviousId:
         form_.previousEntry();
