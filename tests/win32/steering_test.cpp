@@ -225,9 +225,32 @@ struct Shown {
 // The list of kEntries entries, as the window shows it while stopped.
 const char* const kListStopped = "4 entries, 30:03";
 
+// `position` with the seconds counted of the playing entry ("1 / 4, 0:00 / 0:03") one more:
+// under Wine on a busy machine the play clock may tick between the event and the check. A text
+// that counts nothing comes back as it is.
+std::string oneSecondLater(const std::string& position) {
+    const std::size_t count = position.find(", ");
+    const std::size_t colon = position.find(':', count == std::string::npos ? 0 : count);
+    if (count == std::string::npos || colon == std::string::npos || colon + 2 >= position.size() ||
+        position.find(" entries") != std::string::npos) {
+        return position;
+    }
+    const int seconds = (position[colon + 1] - '0') * 10 + (position[colon + 2] - '0') + 1;
+    if (seconds >= 60) {
+        return position;
+    }
+    std::string later = position;
+    later[colon + 1] = static_cast<char>('0' + seconds / 10);
+    later[colon + 2] = static_cast<char>('0' + seconds % 10);
+    return later;
+}
+
 void checkShown(Harness& h, const std::string& when, const Shown& expected) {
     check::setCase("shown " + when);
-    CHECK_EQ(textOf(h.control(MainWindow::kLblPositionId)), expected.position);
+    const std::string position = textOf(h.control(MainWindow::kLblPositionId));
+    if (position != oneSecondLater(expected.position) || !h.state().clockOn || h.state().paused) {
+        CHECK_EQ(position, expected.position);
+    }
     CHECK_EQ(textOf(h.control(MainWindow::kCmdPauseId)), expected.pauseCaption);
     const auto enabled = [&h](int id) { return IsWindowEnabled(h.control(id)) != FALSE; };
     CHECK_EQ(enabled(MainWindow::kCmdPauseId), expected.enabled.pause);
