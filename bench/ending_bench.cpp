@@ -110,6 +110,7 @@ public:
         result.player.file = path;
         return result;
     }
+    bool can(Capability capability) const override { return native_.can(capability); }
     WindowId findWindow(const std::string&, const PlayerIdentity&) override { return 1; }
     EntryPlayer findEntryPlayer(const PlayerIdentity& launched) override {
         return native_.findEntryPlayer(launched);

@@ -14,6 +14,21 @@ class Players {
 public:
     virtual ~Players() = default;
 
+    // --- What the system can do -------------------------------------------------------
+
+    // The requests a system may have no means for. The logic asks can() before making one,
+    // rather than reading a refusal from a call that could never do anything.
+    enum class Capability {
+        QuitRequest,  // askPlayerToQuit: the players' control on the desktop can quit them
+        StopRequest,  // askPlayerToStop: that control can stop them playing
+        EndRequest,   // terminatePlayer: the system can ask a player's processes to end
+        ClosingAwait, // awaitClosingPlayer: a closing player may take the next launch's file
+    };
+
+    // Whether this system has the means for `capability`. Without it, the request is never
+    // made: it would do nothing and answer false.
+    virtual bool can(Capability capability) const = 0;
+
     // --- Starting and finding ---------------------------------------------------------
 
     // Has the desktop open `path` with the program registered for SPC files, with

@@ -28,7 +28,9 @@ Ending endEntryPlayer(WorkingState& state, const std::string& title, const Playe
     }
     if (window != 0) {
         if (platform.players.postCloseRequest(window)) {
-            platform.players.awaitClosingPlayer(launched);
+            if (platform.players.can(Players::Capability::ClosingAwait)) {
+                platform.players.awaitClosingPlayer(launched);
+            }
         } else if (telling == Telling::MessageBox) {
             platform.window.showMessage(kPostFailed, MessageStyle::Plain);
         } else {
@@ -40,10 +42,14 @@ Ending endEntryPlayer(WorkingState& state, const std::string& title, const Playe
         return Ending::Gone;
     }
     if (!player.startedByVelquist) {
-        return platform.players.askPlayerToStop(player.process) ? Ending::Stopped : Ending::Missed;
+        const bool stopped = platform.players.can(Players::Capability::StopRequest) &&
+                             platform.players.askPlayerToStop(player.process);
+        return stopped ? Ending::Stopped : Ending::Missed;
     }
-    if (platform.players.askPlayerToQuit(player.process) ||
-        platform.players.terminatePlayer(player.process)) {
+    if ((platform.players.can(Players::Capability::QuitRequest) &&
+         platform.players.askPlayerToQuit(player.process)) ||
+        (platform.players.can(Players::Capability::EndRequest) &&
+         platform.players.terminatePlayer(player.process))) {
         return Ending::Closed;
     }
     return Ending::Gone;

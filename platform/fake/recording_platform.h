@@ -60,6 +60,8 @@ public:
     std::map<std::uint64_t, EntryPlayer> foundPlayers;
     // Players, by process number, that offer the control to quit or stop them.
     std::set<std::uint64_t> playersWithControl;
+    // What the system has no means for (Players::can); by default it has them all.
+    std::set<Players::Capability> missingCapabilities;
     // How pausePlayer pauses each player, by process number; a player not listed cannot be
     // paused (PlayerPause::None).
     std::map<std::uint64_t, PlayerPause> pauseMeans;
@@ -130,6 +132,9 @@ public:
     PathStyle pathStyle() const override { return style; }
 
     // --- Players --------------------------------------------------------------------------
+    bool can(Capability capability) const override {
+        return missingCapabilities.count(capability) == 0;
+    }
     LaunchResult openWithSpcPlayer(const std::string& path,
                                    const std::string& workingDirectory) override;
     WindowId findWindow(const std::string& title, const PlayerIdentity& preferred) override;

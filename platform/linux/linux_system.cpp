@@ -72,6 +72,20 @@ public:
         host_->set(host);
     }
 
+    // The players' control on the session bus, the processes' end requests and the wait for
+    // a closing player are all there. Each capability is named, so that one added later is
+    // answered here too.
+    bool can(Capability capability) const override {
+        switch (capability) {
+        case Capability::QuitRequest:
+        case Capability::StopRequest:
+        case Capability::EndRequest:
+        case Capability::ClosingAwait:
+            return true;
+        }
+        return false;
+    }
+
     LaunchResult openWithSpcPlayer(const std::string& path,
                                    const std::string& workingDirectory) override {
         return linux_backend::launchDefaultApplication(linux_backend::spcMimeType, path,

@@ -54,11 +54,24 @@ public:
     bool postCloseRequest(WindowId window) override { return win32::requestWindowClose(window); }
 
     // Windows players offer no common control to quit or stop them, and a process is only
-    // ever asked to end through its windows.
+    // ever asked to end through its windows. Each launch starts a process of its own, which a
+    // closing player cannot take over, so none is waited for. Each capability is named, so
+    // that one added later is answered here too.
+    bool can(Capability capability) const override {
+        switch (capability) {
+        case Capability::QuitRequest:
+        case Capability::StopRequest:
+        case Capability::EndRequest:
+        case Capability::ClosingAwait:
+            return false;
+        }
+        return false;
+    }
+
+    // Never asked, as can() says: they do nothing.
     bool askPlayerToQuit(const PlayerIdentity& /*player*/) override { return false; }
     bool askPlayerToStop(const PlayerIdentity& /*player*/) override { return false; }
     bool terminatePlayer(const PlayerIdentity& /*player*/) override { return false; }
-    // Each launch starts a process of its own, which a closing player cannot take over.
     void awaitClosingPlayer(const PlayerIdentity& /*launched*/) override {}
 
     // A player held by a pause is let go with it: nothing is ever left suspended.

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -227,6 +228,81 @@ INSTANTIATE_TEST_SUITE_P(
                    .endings = {},
                    .movedOn = false}),
     [](const ::testing::TestParamInfo<EndingCase>& info) { return info.param.name; });
+
+// A system without the means for a request is never asked it (the fake would record the
+// request all the same): the entry ends by the next rule that applies, as when the request
+// could not be made.
+struct MissingMeansCase {
+    const char* name;
+    PlayerIdentity launched;
+    std::function<void(RecordingPlatform&)> world;
+    std::set<Players::Capability> missing;
+    Strings endings{};
+    bool awaited = false; // the closing player was waited for before the next launch
+};
+
+class PlayerEndingWithoutMeans : public ::testing::TestWithParam<MissingMeansCase> {};
+
+TEST_P(PlayerEndingWithoutMeans, AsksOnlyWhatTheSystemCanDo) {
+    const MissingMeansCase& c = GetParam();
+    RecordingPlatform platform;
+    MainForm form{platform};
+    platform.missingCapabilities = c.missing;
+    playFirstEntryToItsEnd({c.name, c.launched, c.world}, platform, form);
+
+    EXPECT_EQ(platform.endings, c.endings);
+    // Every request made is logged, answered or not: none beyond the endings was made.
+    Strings requests;
+    for (const std::string& ending : c.endings) {
+        if (ending.rfind("close ", 0) != 0) {
+            requests.push_back(ending);
+        }
+    }
+    EXPECT_EQ(platform.calls({"quit ", "stop ", "terminate "}), requests);
+    EXPECT_EQ(platform.awaits.size(), c.awaited ? 1u : 0u);
+    EXPECT_EQ(platform.launchedPaths(), (Strings{"/lists/a.spc", "/lists/b.spc"}));
+}
+
+using Capability = Players::Capability;
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, PlayerEndingWithoutMeans,
+    ::testing::Values(
+        MissingMeansCase{.name = "ClosedWindowNotAwaitedWithoutTheWait",
+                         .launched = kStarted,
+                         .world = [](RecordingPlatform& p) { p.windowsByPlayer[101] = 1010; },
+                         .missing = {Capability::ClosingAwait},
+                         .endings = {"close 1010"}},
+        MissingMeansCase{
+            .name = "ClosedWindowAwaitedWithTheWait",
+            .launched = kStarted,
+            .world = [](RecordingPlatform& p) { p.windowsByPlayer[101] = 1010; },
+            .missing = {Capability::QuitRequest, Capability::StopRequest, Capability::EndRequest},
+            .endings = {"close 1010"},
+            .awaited = true},
+        MissingMeansCase{.name = "NoQuitRequestAsksTheProcessesToEnd",
+                         .launched = kStarted,
+                         .world = [](RecordingPlatform& p) { p.playersWithControl = {101}; },
+                         .missing = {Capability::QuitRequest},
+                         .endings = {"terminate 101"}},
+        MissingMeansCase{.name = "NoEndRequestStillQuits",
+                         .launched = kStarted,
+                         .world = [](RecordingPlatform& p) { p.playersWithControl = {101}; },
+                         .missing = {Capability::EndRequest},
+                         .endings = {"quit 101"}},
+        MissingMeansCase{.name = "NeitherLeavesTheStartedPlayerAlone",
+                         .launched = kStarted,
+                         .world = [](RecordingPlatform& p) { p.playersWithControl = {101}; },
+                         .missing = {Capability::QuitRequest, Capability::EndRequest}},
+        MissingMeansCase{.name = "NoStopRequestLeavesTheUsersOwnAlone",
+                         .launched = handedOver(),
+                         .world =
+                             [](RecordingPlatform& p) {
+                                 p.foundPlayers[0] = {kUsersOwn, false};
+                                 p.playersWithControl = {kUsersOwn.process};
+                             },
+                         .missing = {Capability::StopRequest}}),
+    [](const ::testing::TestParamInfo<MissingMeansCase>& info) { return info.param.name; });
 
 } // namespace
 } // namespace velquist
