@@ -32,7 +32,9 @@ start_sound_server() {
     *) fail "no sound server named $1" ;;
   esac
   sink_ready() { [ -n "$(pactl list short sinks 2>/dev/null)" ]; }
-  wait_for 15 "the $1 sound server and a sink" sink_ready
+  # WirePlumber, which makes PipeWire's sink, took over 15 s to start beside two compiles on a
+  # two-processor machine; a server that never comes up still fails the case.
+  wait_for 40 "the $1 sound server and a sink" sink_ready
   note "sound server: $(pactl info | grep '^Server Name' | cut -d' ' -f3-)"
 }
 
