@@ -91,7 +91,7 @@ int main(int argc, char* argv[]) {
         steps.start(std::max(0, static_cast<int>(due)));
     };
     QObject::connect(&steps, &QTimer::timeout, [&] {
-        if (!form.state().paused) {
+        if (!form.state().clock.paused()) {
             pausedAt = Clock::now();
             form.pause();
             steps.start(pauses[next].lengthMs);
@@ -107,7 +107,7 @@ int main(int argc, char* argv[]) {
     });
     QObject::connect(&platform.playClock(), &QTimer::timeout, [&] {
         form.Timer1_Timer();
-        if (!form.state().clockOn) {
+        if (!form.state().clock.on()) {
             const double error = msBetween(started, Clock::now()) - seconds * 1000.0 - pausedMs;
             std::printf("entry of %d s with %zu pauses (%.1f ms in all): ended %+.2f ms off its "
                         "time plus its pauses (goal: within %.0f ms)\n",
