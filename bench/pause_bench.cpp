@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -42,6 +43,7 @@ std::vector<Pause> randomPauses(int seconds, int count, unsigned seed) {
     std::uniform_int_distribution<int> at(200, seconds * 1000 - 200);
     std::uniform_int_distribution<int> length(100, 1500);
     std::vector<Pause> pauses;
+    pauses.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         pauses.push_back({at(random), length(random)});
     }
