@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -42,6 +43,7 @@ std::vector<Pause> randomPauses(int seconds, int count, unsigned seed) {
     std::uniform_int_distribution<int> at(200, seconds * 1000 - 200);
     std::uniform_int_distribution<int> length(100, 1500);
     std::vector<Pause> pauses;
+    pauses.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         pauses.push_back({at(random), length(random)});
     }
@@ -91,7 +93,7 @@ int main(int argc, char* argv[]) {
         steps.start(std::max(0, static_cast<int>(due)));
     };
     QObject::connect(&steps, &QTimer::timeout, [&] {
-        if (!form.state().paused) {
+        if (!form.state().clock.paused()) {
             pausedAt = Clock::now();
             form.pause();
             steps.start(pauses[next].lengthMs);
@@ -107,7 +109,7 @@ int main(int argc, char* argv[]) {
     });
     QObject::connect(&platform.playClock(), &QTimer::timeout, [&] {
         form.Timer1_Timer();
-        if (!form.state().clockOn) {
+        if (!form.state().clock.on()) {
             const double error = msBetween(started, Clock::now()) - seconds * 1000.0 - pausedMs;
             std::printf("entry of %d s with %zu pauses (%.1f ms in all): ended %+.2f ms off its "
                         "time plus its pauses (goal: within %.0f ms)\n",

@@ -3,6 +3,7 @@
 #include "core/entry_folders.h"
 #include "core/entry_list.h"
 #include "core/list_text.h"
+#include "core/play_clock_state.h"
 #include "platform/platform_types.h"
 
 #include <cstddef>
@@ -49,20 +50,15 @@ struct WorkingState {
     // The folder each entry's name is relative to: its list's.
     EntryFolders entryFolders;
 
-    bool clockOn = false; // the play clock Timer1
+    // The play clock Timer1: off, running, or held by a pause. While held, the count and the
+    // end fade stay where they were, and the entry's player as the clock says it was paused.
+    PlayClockState clock;
     StopReason stopReason = StopReason::None;
     std::string stopDetail; // what the window adds to the stop reason; empty for most
 
     // What the window says besides where the list stands, from when it happened until the
     // next entry ends: the entries passed over because their file was missing, say.
     std::vector<std::string> notes;
-
-    // A pause: the count and the end fade are held where they were, and the entry's player as
-    // `playerPause` says; `pausedIntoSecondMs` is how much of the current second had been
-    // counted. Only while the clock is on.
-    bool paused = false;
-    PlayerPause playerPause = PlayerPause::None;
-    std::uint32_t pausedIntoSecondMs = 0;
 
     // The end fade. Whether entries fade out at all (off with --no-fade); how long the current
     // entry's file asks to fade (0: no fade); whether its player's sound is being faded.

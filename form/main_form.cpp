@@ -21,7 +21,7 @@ void MainForm::cmdOpen_Click() {
 }
 
 void MainForm::cmdPlay_Click() {
-    if (state_.paused) {
+    if (state_.clock.paused()) {
         resumePlaying(state_, platform_);
     } else {
         velquist::cmdPlay_Click(state_, platform_);
@@ -51,17 +51,17 @@ void MainForm::resume() {
 }
 
 void MainForm::pauseOrResume() {
-    if (state_.paused) {
+    if (state_.clock.paused()) {
         resumePlaying(state_, platform_);
-    } else if (state_.clockOn) {
+    } else if (state_.clock.on()) {
         pausePlaying(state_, platform_);
     }
 }
 
 void MainForm::playPause() {
-    if (state_.paused) {
+    if (state_.clock.paused()) {
         resumePlaying(state_, platform_);
-    } else if (state_.clockOn) {
+    } else if (state_.clock.on()) {
         pausePlaying(state_, platform_);
     } else {
         velquist::cmdPlay_Click(state_, platform_);
@@ -69,9 +69,9 @@ void MainForm::playPause() {
 }
 
 void MainForm::play() {
-    if (state_.paused) {
+    if (state_.clock.paused()) {
         resumePlaying(state_, platform_);
-    } else if (!state_.clockOn) {
+    } else if (!state_.clock.on()) {
         velquist::cmdPlay_Click(state_, platform_);
     }
 }

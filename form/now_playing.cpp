@@ -10,11 +10,11 @@ namespace velquist {
 NowPlaying nowPlaying(const WorkingState& state) {
     NowPlaying now;
     now.entry = entryIndex(state);
-    if (!state.clockOn) {
+    if (!state.clock.on()) {
         return now;
     }
     now.playing = true;
-    now.paused = state.paused;
+    now.paused = state.clock.paused();
     now.canGoPrevious = canGoPrevious(state);
     now.name = std::string(state.cmbSpc.item(now.entry));
     now.path = state.startedFile;

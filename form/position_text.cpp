@@ -25,7 +25,7 @@ std::string playingText(const WorkingState& state) {
     if (const std::optional<std::int64_t> whole = entrySeconds(state.cmbTime.currentText)) {
         text += " / " + clockText(*whole);
     }
-    if (state.paused) {
+    if (state.clock.paused()) {
         text += ", paused";
     }
     return text;
@@ -78,7 +78,7 @@ std::string positionText(const WorkingState& state) {
     for (const std::string& note : state.notes) {
         notes += note + " ";
     }
-    if (state.clockOn) {
+    if (state.clock.on()) {
         return notes + playingText(state);
     }
     switch (state.stopReason) {

@@ -8,11 +8,11 @@ namespace velquist {
 
 ShownControls shownControls(const WorkingState& state) {
     return {
-        .pauseEnabled = state.clockOn,
+        .pauseEnabled = state.clock.on(),
         .previousEnabled = canGoPrevious(state),
-        .stopEnabled = state.clockOn,
-        .nextEnabled = state.clockOn,
-        .pauseCaption = state.paused ? kResumeCaption : kPauseCaption,
+        .stopEnabled = state.clock.on(),
+        .nextEnabled = state.clock.on(),
+        .pauseCaption = state.clock.paused() ? kResumeCaption : kPauseCaption,
         .position = positionText(state),
     };
 }

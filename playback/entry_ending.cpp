@@ -74,7 +74,7 @@ Ending endEntry(WorkingState& state, const Platform& platform, Telling telling) 
 }
 
 void stopClock(WorkingState& state, const Platform& platform) {
-    state.clockOn = false;
+    state.clock.stop();
     platform.window.setClockRunning(false);
 }
 

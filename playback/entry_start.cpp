@@ -39,7 +39,7 @@ std::optional<std::string> launchEntry(WorkingState& state, const Platform& plat
     followPlayer(state, platform, launch.player);
     state.startedFile = path;
     takeEntryFade(state, platform, path);
-    state.clockOn = true;
+    state.clock.start();
     state.stopReason = StopReason::None;
     state.stopDetail.clear();
     platform.window.setClockRunning(true);

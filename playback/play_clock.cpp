@@ -9,7 +9,7 @@ namespace velquist {
 
 void Timer1_Timer(WorkingState& state, const Platform& platform) {
     // A tick already on its way when the clock was held counts nothing.
-    if (state.paused) {
+    if (state.clock.paused()) {
         return;
     }
     ++state.txtSpcTimer;

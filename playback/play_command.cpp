@@ -102,7 +102,7 @@ void followPlayer(WorkingState& state, const Platform& platform, const PlayerIde
 }
 
 void cmdPlay_Click(WorkingState& state, const Platform& platform) {
-    if (!state.clockOn && state.stopReason == StopReason::ListEnded) {
+    if (!state.clock.on() && state.stopReason == StopReason::ListEnded) {
         state.txtSpcCount = firstEntryNotPlayed(state);
         state.stopReason = StopReason::None;
     }
@@ -121,13 +121,13 @@ void cmdPlay_Click(WorkingState& state, const Platform& platform) {
     }
     // Play while the entry plays starts it again: its player is ended first, never left to
     // play on unfollowed.
-    if (state.clockOn) {
+    if (state.clock.on()) {
         endEntry(state, platform, Telling::MessageBox);
     }
     // A fresh start: what was noted of the last run is past.
     state.notes.clear();
     if (const std::optional<std::string> failure = launchEntry(state, platform, file.path)) {
-        if (state.clockOn) {
+        if (state.clock.on()) {
             stopList(state, platform, StopReason::None);
         }
         platform.window.showMessage("N" + cannotStart(name, *failure).substr(1) + ".",

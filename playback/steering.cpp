@@ -20,7 +20,7 @@ void replacePlayingEntry(WorkingState& state, const Platform& platform, std::int
 } // namespace
 
 void stopPlaying(WorkingState& state, const Platform& platform) {
-    if (!state.clockOn) {
+    if (!state.clock.on()) {
         return;
     }
     endEntry(state, platform, Telling::MessageBox);
@@ -29,7 +29,7 @@ void stopPlaying(WorkingState& state, const Platform& platform) {
 }
 
 void endPlayingAtExit(WorkingState& state, const Platform& platform) {
-    if (!state.clockOn) {
+    if (!state.clock.on()) {
         return;
     }
     // The window is going: nobody is left to answer a message box.
@@ -39,13 +39,13 @@ void endPlayingAtExit(WorkingState& state, const Platform& platform) {
 }
 
 void nextEntry(WorkingState& state, const Platform& platform) {
-    if (state.clockOn) {
+    if (state.clock.on()) {
         endPlayingEntry(state, platform, Telling::MessageBox);
     }
 }
 
 bool canGoPrevious(const WorkingState& state) {
-    return state.clockOn && state.txtSpcCount > 0;
+    return state.clock.on() && state.txtSpcCount > 0;
 }
 
 void previousEntry(WorkingState& state, const Platform& platform) {
@@ -59,7 +59,7 @@ void chooseEntry(WorkingState& state, const Platform& platform, std::int64_t ind
     if (index < 0 || index >= count || index > INT16_MAX) {
         return;
     }
-    if (!state.clockOn) {
+    if (!state.clock.on()) {
         state.txtSpcCount = index;
         state.cmbTime.currentText = state.cmbTime.item(index);
         state.cmbSpc.currentText = state.cmbSpc.item(index);

@@ -63,7 +63,7 @@ TEST_F(FreshForm, LoadingAsksNothingOfTheOutsideWorld) {
     // No clock switched, no message, no lookup, no player.
     EXPECT_TRUE(platform.log.empty());
     EXPECT_FALSE(platform.clockRunning);
-    EXPECT_FALSE(form.state().clockOn);
+    EXPECT_FALSE(form.state().clock.on());
 }
 
 TEST_F(FreshForm, BoxesShowNothingAndOpenOnTheFirstItem) {

@@ -401,12 +401,12 @@ TEST_P(HostileListTest, EndsInAMessageOrASoundListAndOpensOnlySpcFiles) {
         EXPECT_EQ(launched + told, 1U) << "entry " << k << ": a launch or a message";
         if (launched == 1) {
             EXPECT_EQ(platform_->launches.back().path, entryPath);
-            EXPECT_TRUE(form_->state().clockOn);
+            EXPECT_TRUE(form_->state().clock.on());
         } else if (told == 1 && endsWithSpc(name) && backend() == Backend::Recording) {
             ADD_FAILURE() << "an SPC file that exists was not opened: "
                           << platform_->messages.back().text;
         }
-        for (int tick = 0; tick < kTicksPerEntry && form_->state().clockOn; ++tick) {
+        for (int tick = 0; tick < kTicksPerEntry && form_->state().clock.on(); ++tick) {
             form_->Timer1_Timer();
         }
     }

@@ -56,7 +56,7 @@ TEST_P(MissingEntries, AreSkippedUnlessTheListenerPlaysThem) {
     }
     EXPECT_EQ(started, c.started);
     EXPECT_EQ(form.state().txtSpcCount, c.entry);
-    EXPECT_EQ(form.state().clockOn, c.clockOn);
+    EXPECT_EQ(form.state().clock.on(), c.clockOn);
     EXPECT_EQ(platform.clockRunning, c.clockOn);
     EXPECT_EQ(positionText(form.state()), c.position);
     EXPECT_EQ(platform.messageTexts(), c.messages);
@@ -184,7 +184,7 @@ TEST(MissingEntriesKinds, AnUnattendedListShowsNoMessageBox) {
     runFormScript(form, platform, "tick 2");
 
     EXPECT_TRUE(platform.messages.empty());
-    EXPECT_FALSE(form.state().clockOn);
+    EXPECT_FALSE(form.state().clock.on());
     EXPECT_EQ(positionText(form.state()),
               "Error posting message. Stopped: no program could be started to play b.spc: no "
               "program is registered for SPC files. 2 entries, 0:04");

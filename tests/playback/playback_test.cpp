@@ -94,7 +94,7 @@ TEST_P(Playback, RunsTheScript) {
     EXPECT_EQ(platform.closeRequests, c.closed);
     EXPECT_EQ(platform.messageTexts(), c.messages);
     EXPECT_EQ(form.state().txtSpcCount, c.entryIndex);
-    EXPECT_EQ(form.state().clockOn, c.clockOn);
+    EXPECT_EQ(form.state().clock.on(), c.clockOn);
     EXPECT_EQ(platform.clockRunning, c.clockOn);
 }
 
@@ -342,7 +342,7 @@ TEST(PlaybackTimes, ThreeCharacterTimeUnder100EndsOnItsSecond) {
     EXPECT_TRUE(opened.platform.closeRequests.empty());
     opened.form.Timer1_Timer();
     EXPECT_EQ(opened.platform.closeRequests, std::vector<WindowId>{1});
-    EXPECT_FALSE(opened.form.state().clockOn);
+    EXPECT_FALSE(opened.form.state().clock.on());
 }
 
 TEST(PlaybackStart, AFailedLaunchIsToldAndChangesNothing) {
@@ -357,7 +357,7 @@ TEST(PlaybackStart, AFailedLaunchIsToldAndChangesNothing) {
     EXPECT_EQ(platform.messages[0].text, "No program could be started to play a.spc: no "
                                          "application is registered for SPC files.");
     EXPECT_EQ(platform.messages[0].style, MessageStyle::Warning);
-    EXPECT_FALSE(form.state().clockOn);
+    EXPECT_FALSE(form.state().clock.on());
     EXPECT_TRUE(platform.clockSwitches.empty());
     EXPECT_EQ(form.state().txtSpcTimer, 7);
     // The boxes already show the entry.
@@ -431,7 +431,7 @@ TEST_P(PlaybackWithoutCurrentDirectory, TheEntryIsAMissingFile) {
                 : Strings{"lookup /music/song.spc", "lookup /music/etc/passwd"};
     EXPECT_EQ(platform.calls({"lookup "}), sought);
     EXPECT_TRUE(platform.launches.empty());
-    EXPECT_FALSE(form.state().clockOn);
+    EXPECT_FALSE(form.state().clock.on());
     EXPECT_TRUE(platform.clockSwitches.empty());
 }
 
@@ -461,7 +461,7 @@ TEST(PlaybackTicks, ATickDuringAMessageBoxRunsLikeAnyOther) {
     EXPECT_EQ(platform.launchedPaths(), (std::vector<std::string>{kA, kB}));
     EXPECT_EQ(form.state().txtSpcCount, 1);
     EXPECT_EQ(form.state().cmbSpc.currentText, "b.spc");
-    EXPECT_TRUE(form.state().clockOn);
+    EXPECT_TRUE(form.state().clock.on());
 }
 
 struct TimeCase {

@@ -56,7 +56,7 @@ TEST_P(PlayerEnding, EndsTheEntrysPlayerByTheFirstRuleThatApplies) {
 
     EXPECT_EQ(platform.endings, c.endings);
     EXPECT_EQ(form.state().txtSpcCount, c.movedOn ? 1 : 0);
-    EXPECT_EQ(form.state().clockOn, c.movedOn);
+    EXPECT_EQ(form.state().clock.on(), c.movedOn);
     const Strings opened =
         c.movedOn ? Strings{"/lists/a.spc", "/lists/b.spc"} : Strings{"/lists/a.spc"};
     EXPECT_EQ(platform.launchedPaths(), opened);

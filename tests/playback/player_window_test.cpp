@@ -81,7 +81,7 @@ TEST_P(PlayerWindow, ClosesOnlyTheEntrysOwnPlayer) {
     EXPECT_EQ(platform.endings, c.endings);
     EXPECT_EQ(platform.releasedProcesses(), c.released);
     EXPECT_EQ(form.state().txtSpcCount, c.entryIndex);
-    EXPECT_EQ(form.state().clockOn, c.clockOn);
+    EXPECT_EQ(form.state().clock.on(), c.clockOn);
     // Once stopped, the logic holds no player: every one it was told of was given back.
     if (!c.clockOn) {
         EXPECT_FALSE(form.state().player.known());
@@ -226,7 +226,7 @@ TEST(PlayerWindowMissingFile, AnEarlierEntrysPlayerIsNotSought) {
     // b.spc is passed over: nothing of it, nor of a.spc's player, is sought.
     EXPECT_EQ(platform.lookups, (Strings{"a.spc - WinSPC"}));
     EXPECT_EQ(form.state().txtSpcCount, 1);
-    EXPECT_FALSE(form.state().clockOn);
+    EXPECT_FALSE(form.state().clock.on());
     EXPECT_FALSE(form.state().player.known());
 }
 

@@ -67,8 +67,8 @@ TEST_P(ProgramEnd, LeavesNoPlayerPlaying) {
 
     EXPECT_EQ(platform.endings, c.endings);
     EXPECT_EQ(platform.pauses, c.pauses);
-    EXPECT_FALSE(form.state().clockOn);
-    EXPECT_FALSE(form.state().paused);
+    EXPECT_FALSE(form.state().clock.on());
+    EXPECT_FALSE(form.state().clock.paused());
     EXPECT_FALSE(platform.clockHeld);
     EXPECT_FALSE(form.state().player.known());
     EXPECT_TRUE(platform.messages.empty());
@@ -138,7 +138,7 @@ TEST(ProgramEndMessages, NoBoxAsksTheListenerWhoHasGone) {
 
     EXPECT_EQ(platform.closeRequests, std::vector<WindowId>{1});
     EXPECT_TRUE(platform.messages.empty());
-    EXPECT_FALSE(form.state().clockOn);
+    EXPECT_FALSE(form.state().clock.on());
 }
 
 } // namespace

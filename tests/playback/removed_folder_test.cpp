@@ -71,7 +71,7 @@ TEST_F(RemovedListFolder, EntriesAreMissingFilesNotFilesUnderTheRoot) {
     EXPECT_EQ(platform.calls({"lookup "}),
               std::vector<std::string>{"lookup " + (lists / "etc/passwd").string()});
     EXPECT_TRUE(platform.launches.empty());
-    EXPECT_FALSE(form.state().clockOn);
+    EXPECT_FALSE(form.state().clock.on());
 }
 
 } // namespace

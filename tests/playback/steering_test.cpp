@@ -64,8 +64,8 @@ TEST_P(Steering, TheListGoesWhereTheListenerSteersIt) {
     const WorkingState& state = form.state();
     EXPECT_EQ(state.txtSpcCount, c.entry);
     EXPECT_EQ(state.txtSpcTimer, c.seconds);
-    EXPECT_EQ(state.clockOn, c.clockOn);
-    EXPECT_EQ(state.paused, c.paused);
+    EXPECT_EQ(state.clock.on(), c.clockOn);
+    EXPECT_EQ(state.clock.paused(), c.paused);
     EXPECT_EQ(platform.clockRunning, c.clockOn);
     EXPECT_EQ(platform.clockHeld, c.paused);
     Strings started;

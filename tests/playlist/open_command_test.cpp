@@ -271,12 +271,12 @@ TEST_F(OpenCommand, LeavesPlaybackAlone) {
     open("/a/first.spl", "a.spc,120\r\nb.spc,130\r\n");
     form.state().txtSpcCount = 1;
     form.state().txtSpcTimer = 42;
-    form.state().clockOn = true;
+    form.state().clock.start();
     form.state().cmbTime.currentText = "130";
     open("/b/second.spl", "c.spc,140\r\n");
     EXPECT_EQ(form.state().txtSpcCount, 1);
     EXPECT_EQ(form.state().txtSpcTimer, 42);
-    EXPECT_TRUE(form.state().clockOn);
+    EXPECT_TRUE(form.state().clock.on());
     EXPECT_TRUE(platform.clockSwitches.empty());
     EXPECT_EQ(form.state().cmbTime.currentText, "130");
 }

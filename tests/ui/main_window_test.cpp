@@ -864,8 +864,8 @@ void MainWindowTest::shortcutsPressTheButtons() {
 
     const WorkingState& state = window.form().state();
     QCOMPARE(static_cast<int>(system.launches.size()), launches);
-    QCOMPARE(state.clockOn, clockOn);
-    QCOMPARE(state.paused, paused);
+    QCOMPARE(state.clock.on(), clockOn);
+    QCOMPARE(state.clock.paused(), paused);
     QCOMPARE(state.txtSpcCount, entry);
     QCOMPARE(asked, dialogs);
     QCOMPARE(button(window, "cmdPause").text(),
@@ -928,10 +928,10 @@ void MainWindowTest::pickingAnItemChoosesTheEntry() {
     const QString name = QStringList({"a.spc", "b.spc", "c.spc"}).at(row);
     QCOMPARE(names.currentText(), name);
     QCOMPARE(box(window, "cmbTime").currentText(), QStringList({"120", "130", "140"}).at(row));
-    QVERIFY(!state.paused);
+    QVERIFY(!state.clock.paused());
 
     // Play starts the chosen entry.
-    if (!state.clockOn) {
+    if (!state.clock.on()) {
         press(window, "play");
         QCOMPARE(system.launchedPaths().back(), "/lists/" + name.toStdString());
     }
@@ -1071,17 +1071,17 @@ void MainWindowTest::playerPausesReportedFromAnotherThread() {
         QVERIFY(shown.wait(10000));
     };
     report(202, true);
-    QVERIFY(!state.paused);
+    QVERIFY(!state.clock.paused());
 
     report(101, true);
-    QVERIFY(state.paused);
+    QVERIFY(state.clock.paused());
     QCOMPARE(button(window, "cmdPause").text(), QStringLiteral("Resume"));
     QVERIFY(control<QLabel>(window, "lblPosition").text().endsWith(QLatin1String(", paused")));
 
     report(101, false);
-    QVERIFY(!state.paused);
+    QVERIFY(!state.clock.paused());
     QCOMPARE(button(window, "cmdPause").text(), QStringLiteral("Pause"));
-    QVERIFY(state.clockOn);
+    QVERIFY(state.clock.on());
     QVERIFY(system.pauses.empty());
 }
 

@@ -140,7 +140,7 @@ void MprisTest::command(const QString& method) {
 // Commands run one at a time in the order they came: once a Stop, which does nothing while
 // nothing plays, has run, so has every command queued before it.
 void MprisTest::awaitQueuedCommands() {
-    QVERIFY(!window_->form().state().clockOn);
+    QVERIFY(!window_->form().state().clock.on());
     command(QStringLiteral("Stop"));
 }
 
@@ -359,7 +359,7 @@ void MprisTest::commandsReachTheList() {
     QCOMPARE(box(*window_, "cmbSpc").currentText(), QStringLiteral("b.spc"));
     act("stop");
     QCOMPARE(system_->closeRequests, std::vector<WindowId>({7, 7}));
-    QVERIFY(!window_->form().state().clockOn);
+    QVERIFY(!window_->form().state().clock.on());
     act("playpause");
     QCOMPARE(system_->launches.size(), 3u);
     QCOMPARE(system_->launches.back().path, std::string("/lists/b.spc"));

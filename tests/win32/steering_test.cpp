@@ -190,7 +190,7 @@ public:
 
     // Plays the entry at `index` from the stopped list: chosen while stopped, then Play.
     void playFrom(int index) {
-        if (state().clockOn) {
+        if (state().clock.on()) {
             click(MainWindow::kCmdStopId);
         }
         window_->form().chooseEntry(index);
@@ -248,7 +248,7 @@ std::string oneSecondLater(const std::string& position) {
 void checkShown(Harness& h, const std::string& when, const Shown& expected) {
     check::setCase("shown " + when);
     const std::string position = textOf(h.control(MainWindow::kLblPositionId));
-    if (position != oneSecondLater(expected.position) || !h.state().clockOn || h.state().paused) {
+    if (position != oneSecondLater(expected.position) || !h.state().clock.running()) {
         CHECK_EQ(position, expected.position);
     }
     CHECK_EQ(textOf(h.control(MainWindow::kCmdPauseId)), expected.pauseCaption);
@@ -329,7 +329,7 @@ void checkPausedEntryEndsLater() {
     // The clock starts inside the click's handler.
     const std::int64_t started = steadyMs();
     h.click(MainWindow::kCmdPlayId);
-    CHECK(h.state().clockOn);
+    CHECK(h.state().clock.on());
     checkShown(
         h, "while the first entry plays",
         {.position = "1 / 4, 0:00 / 0:03", .pauseCaption = "Pause", .enabled = kFirstEntryEnabled});
@@ -348,13 +348,13 @@ void checkPausedEntryEndsLater() {
     h.pump(400);
     check::setCase("pause key: pressed to pause");
     const std::int64_t pausedAt =
-        h.mediaKeyUntil(APPCOMMAND_MEDIA_PLAY_PAUSE, [&] { return h.state().paused; });
-    CHECK(h.state().paused);
+        h.mediaKeyUntil(APPCOMMAND_MEDIA_PLAY_PAUSE, [&] { return h.state().clock.paused(); });
+    CHECK(h.state().clock.paused());
     const std::int64_t counted = h.state().txtSpcTimer;
     CHECK_EQ(counted, std::int64_t{1});
     // What the clock kept of the second is what passed since its tick (within the loop's
     // own steps).
-    const std::int64_t kept = h.state().pausedIntoSecondMs;
+    const std::int64_t kept = h.state().clock.heldIntoSecondMs();
     CHECK(kept >= 0 && kept <= 999);
     CHECK(kept + 150 >= pausedAt - tickedAt && kept <= pausedAt - tickedAt + 150);
     CHECK_EQ(h.system().pauses.back(), std::string("pause 101 suspended"));
@@ -366,14 +366,14 @@ void checkPausedEntryEndsLater() {
     check::setCase("pause key: the count stands while paused");
     constexpr int kPausedMs = 2500;
     h.pump(kPausedMs);
-    CHECK(h.state().paused);
+    CHECK(h.state().clock.paused());
     CHECK_EQ(h.state().txtSpcTimer, counted);
     CHECK_EQ(h.state().txtSpcCount, std::int64_t{0});
 
     check::setCase("pause key: pressed to resume");
     const std::int64_t resumedAt =
-        h.mediaKeyUntil(APPCOMMAND_MEDIA_PLAY_PAUSE, [&] { return !h.state().paused; });
-    CHECK(!h.state().paused);
+        h.mediaKeyUntil(APPCOMMAND_MEDIA_PLAY_PAUSE, [&] { return !h.state().clock.paused(); });
+    CHECK(!h.state().clock.paused());
     CHECK_EQ(h.system().pauses.back(), std::string("resume 101 suspended"));
     checkShown(
         h, "once resumed",
@@ -577,8 +577,8 @@ void checkButtonsAndShortcuts() {
     for (const Step& step : steps) {
         step.act(h);
         check::setCase(step.name);
-        CHECK_EQ(h.state().clockOn, step.clockOn);
-        CHECK_EQ(h.state().paused, step.paused);
+        CHECK_EQ(h.state().clock.on(), step.clockOn);
+        CHECK_EQ(h.state().clock.paused(), step.paused);
         CHECK_EQ(h.state().txtSpcCount, step.entry);
         CHECK_EQ(h.system().launchedPaths().size(), step.launches);
         checkShown(h, std::string("after ") + step.name, step.shown);
@@ -613,7 +613,7 @@ void checkFocus() {
     check::setCase("Stop with the keyboard on it hands the keyboard to Play");
     SetFocus(h.control(MainWindow::kCmdStopId));
     h.shortcut(VK_CONTROL, 'S');
-    CHECK(!h.state().clockOn);
+    CHECK(!h.state().clock.on());
     CHECK(GetFocus() == h.control(MainWindow::kCmdPlayId));
 }
 
@@ -639,7 +639,7 @@ void checkChosenEntry() {
     key(VK_RETURN);
     CHECK(SendMessageW(box, CB_GETDROPPEDSTATE, 0, 0) == FALSE);
     CHECK_EQ(h.state().txtSpcCount, std::int64_t{2});
-    CHECK(h.state().clockOn);
+    CHECK(h.state().clock.on());
     CHECK_EQ(h.system().launchedPaths().back(), "/lists/" + nameOf(2));
     CHECK_EQ(h.system().launchedPaths().size(), std::size_t{2});
     checkShown(h, "after an entry was chosen",
@@ -757,11 +757,11 @@ void checkPausedPlayerLetGo() {
         h.playFrom(0);
         h.click(MainWindow::kCmdPauseId);
         check::setCase(std::string("let go when ") + row.name);
-        CHECK(h.state().paused);
+        CHECK(h.state().clock.paused());
         SendMessageW(h.handle(), row.message, row.wParam, 0);
         h.pump(30);
         CHECK_EQ(h.system().pauses.back(), std::string("resume 101 suspended"));
-        CHECK(!h.state().paused);
+        CHECK(!h.state().clock.paused());
         CHECK_EQ(IsWindow(h.handle()) == FALSE, row.windowGoes);
     }
 }

@@ -89,7 +89,7 @@ qlonglong MprisService::position() const {
     // Asked for at any time, not only after an event: the count as it stands, while it counts,
     // and where it holds while paused.
     const WorkingState& state = window_.form().state();
-    return state.clockOn ? qlonglong{state.txtSpcTimer} * kMicrosecondsPerSecond : 0;
+    return state.clock.on() ? qlonglong{state.txtSpcTimer} * kMicrosecondsPerSecond : 0;
 }
 
 bool MprisService::canGoNext() const {
