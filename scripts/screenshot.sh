@@ -105,6 +105,15 @@ if [ "${1:-}" = "--under-x" ]; then
       if [ "$box" != "$window" ]; then echo "$box"; fi
     done
   }
+  # The window made 200 pixels wider through the window manager, so that the whole position
+  # line shows.
+  widen_window() {
+    local width height
+    width=$(xwininfo -id "$window" | sed -n 's/^ *Width: *//p')
+    height=$(xwininfo -id "$window" | sed -n 's/^ *Height: *//p')
+    xdotool windowsize --sync "$window" $((width + 200)) "$height" || true
+    sleep 1.5
+  }
   open_list() {
     xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
     click 50 28 # Open Spc List
@@ -149,10 +158,7 @@ if [ "${1:-}" = "--under-x" ]; then
       echo "screenshot: a message box is up" >&2
       exit 1
     fi
-    width=$(xwininfo -id "$window" | sed -n 's/^ *Width: *//p')
-    height=$(xwininfo -id "$window" | sed -n 's/^ *Height: *//p')
-    xdotool windowsize --sync "$window" $((width + 200)) "$height" || true
-    sleep 1.5
+    widen_window
   elif [ "$mode" = wide ]; then
     open_list
     xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
@@ -167,10 +173,7 @@ if [ "${1:-}" = "--under-x" ]; then
       echo "screenshot: the list did not play to its end (a message box is up)" >&2
       exit 1
     fi
-    width=$(xwininfo -id "$window" | sed -n 's/^ *Width: *//p')
-    height=$(xwininfo -id "$window" | sed -n 's/^ *Height: *//p')
-    xdotool windowsize --sync "$window" $((width + 200)) "$height" || true
-    sleep 1.5
+    widen_window
   fi
   # The window manager has framed the window once it has published the frame's extents.
   extents=""

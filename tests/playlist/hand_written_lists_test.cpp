@@ -37,14 +37,6 @@ protected:
         platform.dialogAnswers.push_back(path);
         form.cmdOpen_Click();
     }
-
-    Strings messageTexts() const {
-        Strings texts;
-        for (const auto& message : platform.messages) {
-            texts.push_back(message.text);
-        }
-        return texts;
-    }
 };
 
 class HandWrittenList : public OpenHandWritten,
@@ -56,7 +48,7 @@ TEST_P(HandWrittenList, GivesTheEntriesWritten) {
     EXPECT_EQ(form.state().cmbSpc.items(), c.names);
     EXPECT_EQ(form.state().cmbTime.items(), c.times);
     EXPECT_TRUE(form.state().txtSpc == U"xxxxx" + c.scanned);
-    EXPECT_EQ(messageTexts(), c.messages);
+    EXPECT_EQ(platform.messageTexts(), c.messages);
     for (const auto& message : platform.messages) {
         EXPECT_EQ(message.style, MessageStyle::Warning);
     }
