@@ -175,6 +175,14 @@ backend_checks() {
   local started=$SECONDS rc=0
   # Wine reaches the Unix file system as drive Z:.
   timeout 300 "$wine" "$backend_test" "Z:${standin_exe//\//\\}" >"$prefix.backend.log" 2>&1 || rc=1
+  # Once in several fresh runs Wine ended the test at once without running a line of it (no
+  # output at all, within a second); the cause is not known yet. Such a start is said and made
+  # again once; a test that fails, or fails to start twice, still fails.
+  if [ "$rc" != 0 ] && [ ! -s "$prefix.backend.log" ] && [ $(( SECONDS - started )) -le 2 ]; then
+    echo "test-win32: Wine ended the backend test at once with no output; starting it again"
+    rc=0
+    timeout 300 "$wine" "$backend_test" "Z:${standin_exe//\//\\}" >"$prefix.backend.log" 2>&1 || rc=1
+  fi
   cat "$prefix.backend.log"
   echo "backend test ran for $(( SECONDS - started )) s"
 
